@@ -8,209 +8,10 @@
 #include <QSet>
 #include <QStringView>
 
+#include "HTMLTokens.h"
 #include "TextHelpers.h"
 
 namespace {
-
-// White space between the parts of a tag.
-bool isTagSpace(QChar c) {
-    const char16_t u = c.unicode();
-    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\f' || u == u'\r';
-}
-
-QChar asciiLower(QChar c) { return c.unicode() >= u'A' && c.unicode() <= u'Z' ? QChar(c.unicode() + 32) : c; }
-
-// True when `text` at `at` holds `lowerName` in any ASCII letter case (a
-// browser folds no other letters in names).
-bool holdsNameAt(QStringView text, qsizetype at, QStringView lowerName) {
-    if (at + lowerName.size() > text.size()) return false;
-    for (qsizetype i = 0; i < lowerName.size(); ++i)
-        if (asciiLower(text[at + i]) != lowerName[i]) return false;
-    return true;
-}
-
-struct Attribute {
-    QString name;        // in lower case
-    QStringView value;   // as written, without its quotes; empty when it has none
-};
-
-struct Tag {
-    qsizetype end = 0;   // just after its ">"
-    bool isEnd = false;
-    QString name;        // in lower case
-    QList<Attribute> attributes;
-};
-
-// Reads the tag whose "<" stands at `at`, step by step as a browser's
-// tokenizer does. False when the "<" begins no tag (a browser shows it as
-// text; the tag's name is then empty) or when the text ends inside the tag.
-bool readTag(QStringView text, qsizetype at, Tag& tag) {
-    const qsizetype n = text.size();
-    qsizetype p = at + 1;
-    tag = Tag();
-    if (p < n && text[p] == u'/') {
-        tag.isEnd = true;
-        ++p;
-    }
-    if (p >= n || !isAsciiLetter(text[p])) return false;
-    while (p < n && !isTagSpace(text[p]) && text[p] != u'/' && text[p] != u'>') tag.name += asciiLower(text[p++]);
-    for (;;) {
-        while (p < n && isTagSpace(text[p])) ++p;
-        if (p >= n) return false;
-        if (text[p] == u'>') {
-            tag.end = p + 1;
-            return true;
-        }
-        if (text[p] == u'/') {
-            // A "/" is passed over; right before the ">" it closes nothing
-            // but a void element, which needs no closing.
-            ++p;
-            continue;
-        }
-        Attribute a;
-        // The first character always belongs to the name, an "=" included.
-        a.name += asciiLower(text[p++]);
-        while (p < n && !isTagSpace(text[p]) && text[p] != u'/' && text[p] != u'>' && text[p] != u'=')
-            a.name += asciiLower(text[p++]);
-        while (p < n && isTagSpace(text[p])) ++p;
-        if (p < n && text[p] == u'=') {
-            ++p;
-            while (p < n && isTagSpace(text[p])) ++p;
-            if (p >= n) return false;
-            if (text[p] == u'"' || text[p] == u'\'') {
-                const qsizetype close = text.indexOf(text[p], p + 1);
-                if (close < 0) return false;
-                a.value = text.mid(p + 1, close - p - 1);
-                p = close + 1;
-            } else {
-                const qsizetype from = p;
-                while (p < n && !isTagSpace(text[p]) && text[p] != u'>') ++p;
-                a.value = text.mid(from, p - from);
-            }
-        }
-        tag.attributes.append(a);
-    }
-}
-
-// Where the mark-up at `at` ends when a browser shows nothing of it: a
-// comment ("<!--" up to "-->" or "--!>"; "<!-->" and "<!--->" are empty
-// ones), a bogus comment ("<?", "<!" not followed by "--", "</" followed by
-// neither a letter nor ">") or a doctype up to the first ">", and "</>". A
-// comment without its end runs to the end of the text. -1 when the "<" at
-// `at` begins none of these.
-qsizetype endOfHiddenMarkup(QStringView text, qsizetype at) {
-    const qsizetype n = text.size();
-    if (at + 1 >= n) return -1;
-    const QChar next = text[at + 1];
-    const auto throughFirstGreater = [&](qsizetype from) {
-        const qsizetype gt = text.indexOf(u'>', from);
-        return gt < 0 ? n : gt + 1;
-    };
-    if (next == u'!') {
-        if (!text.mid(at + 2).startsWith(u"--")) return throughFirstGreater(at + 2);
-        const qsizetype body = at + 4;
-        if (text.mid(body).startsWith(u">")) return body + 1;
-        if (text.mid(body).startsWith(u"->")) return body + 2;
-        for (qsizetype p = text.indexOf(u"--", body); p >= 0; p = text.indexOf(u"--", p + 1)) {
-            if (text.mid(p + 2).startsWith(u">")) return p + 3;
-            if (text.mid(p + 2).startsWith(u"!>")) return p + 4;
-        }
-        return n;
-    }
-    if (next == u'?') return throughFirstGreater(at + 1);
-    if (next == u'/' && at + 2 < n) {
-        if (text[at + 2] == u'>') return at + 3;
-        if (!isAsciiLetter(text[at + 2])) return throughFirstGreater(at + 2);
-    }
-    return -1;
-}
-
-// How a browser reads what follows the start tag of an element: as mark-up,
-// or as text up to the element's own end tag (its references decoded or
-// not), with a script's own rules, or as text to the end.
-enum class ContentKind { Markup, EscapableText, RawText, ScriptText, PlainText };
-
-ContentKind contentKindOf(QStringView name) {
-    if (name == u"textarea" || name == u"title") return ContentKind::EscapableText;
-    if (name == u"style" || name == u"xmp" || name == u"iframe" || name == u"noembed" || name == u"noframes" ||
-        name == u"noscript")
-        return ContentKind::RawText;
-    if (name == u"script") return ContentKind::ScriptText;
-    if (name == u"plaintext") return ContentKind::PlainText;
-    return ContentKind::Markup;
-}
-
-// True when `text` at `at` holds a start tag ("<") or an end tag ("</") of
-// `lowerName` as a browser finds one inside an element's text: the name in
-// any letter case, then white space, "/" or ">"; `after` is then just past
-// that character.
-bool isTagOfAt(QStringView text, qsizetype at, bool end, QStringView lowerName, qsizetype& after) {
-    const qsizetype name = at + (end ? 2 : 1);
-    const qsizetype next = name + lowerName.size();
-    if (next >= text.size() || text[at] != u'<' || (end && text[at + 1] != u'/') ||
-        !holdsNameAt(text, name, lowerName))
-        return false;
-    if (!isTagSpace(text[next]) && text[next] != u'/' && text[next] != u'>') return false;
-    after = next + 1;
-    return true;
-}
-
-bool isEndTagAt(QStringView text, qsizetype at, QStringView lowerName) {
-    qsizetype after = 0;
-    return isTagOfAt(text, at, true, lowerName, after);
-}
-
-// Where the text of a script that starts at `from` ends (the "<" of its end
-// tag, or the end of the text), as a browser reads it: inside "<!--" an
-// end tag still ends it unless "<script" came first, in which case the
-// first "</script" only undoes that, and "-->" leaves both.
-qsizetype endOfScriptText(QStringView text, qsizetype from) {
-    enum class State { Text, Escaped, DoubleEscaped } state = State::Text;
-    int dashes = 0;  // "-" read in a row inside "<!--", its own two included
-    const qsizetype n = text.size();
-    for (qsizetype p = from; p < n;) {
-        const QChar c = text[p];
-        qsizetype after = 0;
-        if (c == u'<' && state != State::DoubleEscaped && isEndTagAt(text, p, u"script")) return p;
-        if (state == State::Text) {
-            if (text.mid(p).startsWith(u"<!--")) {
-                state = State::Escaped;
-                dashes = 2;
-                p += 4;
-                continue;
-            }
-        } else if (c == u'-') {
-            ++dashes;
-            ++p;
-            continue;
-        } else if (c == u'>' && dashes >= 2) {
-            state = State::Text;
-        } else if (state == State::Escaped && isTagOfAt(text, p, false, u"script", after)) {
-            state = State::DoubleEscaped;
-            dashes = 0;
-            p = after;
-            continue;
-        } else if (state == State::DoubleEscaped && isTagOfAt(text, p, true, u"script", after)) {
-            state = State::Escaped;
-            dashes = 0;
-            p = after;
-            continue;
-        }
-        dashes = 0;
-        ++p;
-    }
-    return n;
-}
-
-// Where the text of an element of that kind that starts at `from` ends:
-// the "<" of the element's end tag, or the end of the text.
-qsizetype endOfElementText(QStringView text, qsizetype from, ContentKind kind, QStringView lowerName) {
-    if (kind == ContentKind::ScriptText) return endOfScriptText(text, from);
-    if (kind == ContentKind::PlainText) return text.size();
-    for (qsizetype lt = text.indexOf(u'<', from); lt >= 0; lt = text.indexOf(u'<', lt + 1))
-        if (isEndTagAt(text, lt, lowerName)) return lt;
-    return text.size();
-}
 
 // How a browser closes an element, as far as the elements of a note go: a
 // void one (br, img) has no content and no end tag; a block (p, div) or a
@@ -252,113 +53,35 @@ bool allows(const Element& element, const QString& attribute) {
 
 bool isURLAttribute(const QString& name) { return QStringView(name) == u"href" || QStringView(name) == u"src"; }
 
-// Stands for a named reference that decodeReferences leaves as it is.
-constexpr char16_t kUnknownReference = 0xFFFF;
-
-// An attribute value with the character references a browser would turn
-// into the characters that make up a URL's scheme: numeric ones, with or
-// without their ";", and the named ones for ":", tab, line feed and the five
-// of XML. A "&" and a letter that begin any other name become
-// kUnknownReference.
-QString decodeReferences(QStringView value) {
-    static const std::pair<QStringView, QChar> named[] = {
-        {u"&colon;", u':'}, {u"&Tab;", u'\t'}, {u"&NewLine;", u'\n'}, {u"&amp;", u'&'},
-        {u"&lt;", u'<'},    {u"&gt;", u'>'},   {u"&quot;", u'"'},     {u"&apos;", u'\''},
-    };
-    QString out;
-    qsizetype p = 0;
-    const qsizetype n = value.size();
-    while (p < n) {
-        const qsizetype amp = value.indexOf(u'&', p);
-        if (amp < 0) break;
-        out += value.mid(p, amp - p);
-        p = amp + 1;
-        if (p < n && value[p] == u'#') {
-            const bool hex = p + 1 < n && (value[p + 1] == u'x' || value[p + 1] == u'X');
-            qsizetype q = p + (hex ? 2 : 1);
-            char32_t code = 0;
-            bool digits = false;
-            for (; q < n; ++q) {
-                const QChar c = value[q];
-                int d = -1;
-                if (isAsciiDigit(c)) d = c.unicode() - u'0';
-                else if (hex && c.unicode() >= u'a' && c.unicode() <= u'f') d = c.unicode() - u'a' + 10;
-                else if (hex && c.unicode() >= u'A' && c.unicode() <= u'F') d = c.unicode() - u'A' + 10;
-                if (d < 0) break;
-                digits = true;
-                code = code > 0x10FFFF ? code : code * (hex ? 16 : 10) + char32_t(d);
-            }
-            if (digits) {
-                if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
-                out += QString::fromUcs4(&code, 1);
-                p = q < n && value[q] == u';' ? q + 1 : q;
-                continue;
-            }
-        } else {
-            bool found = false;
-            for (const auto& [reference, character] : named)
-                if (value.mid(amp).startsWith(reference)) {
-                    out += character;
-                    p = amp + reference.size();
-                    found = true;
-                    break;
-                }
-            if (found) continue;
-            if (p < n && isAsciiLetter(value[p])) {
-                out += QChar(kUnknownReference);
-                continue;
-            }
-        }
-        out += u'&';
-    }
-    out += value.mid(p);
-    return out;
-}
-
 // True when a link or picture may point there: an http, https or mailto
-// address, or a relative one. The value is read as a browser reads a URL:
-// references decoded, tabs and line breaks dropped, control characters and
-// blanks at the ends trimmed; the scheme is a letter followed by letters,
-// digits, "+", "-" or "." up to a ":".
+// address, or a relative one, as a browser reads the value. A named
+// reference not decoded here where a scheme would stand might make one, so
+// such a value is not taken.
 bool isSafeTarget(QStringView value) {
-    QString url = decodeReferences(value);
-    url.remove(u'\t').remove(u'\n').remove(u'\r');
-    qsizetype from = 0, to = url.size();
-    while (from < to && url[from].unicode() <= 0x20) ++from;
-    while (to > from && url[to - 1].unicode() <= 0x20) --to;
-    const QStringView u = QStringView(url).mid(from, to - from);
-    qsizetype i = 0;
-    if (!u.isEmpty() && isAsciiLetter(u[0])) {
-        while (i < u.size() && (isAsciiLetter(u[i]) || isAsciiDigit(u[i]) || u[i] == u'+' || u[i] == u'-' || u[i] == u'.'))
-            ++i;
-        if (i < u.size() && u[i] == u':') {
-            const QStringView scheme = u.left(i);
-            return scheme.compare(u"http", Qt::CaseInsensitive) == 0 ||
-                   scheme.compare(u"https", Qt::CaseInsensitive) == 0 ||
-                   scheme.compare(u"mailto", Qt::CaseInsensitive) == 0;
-        }
-    }
-    // Relative; a reference not decoded here where a scheme would stand
-    // might make one, so it is not taken.
-    qsizetype end = 0;
-    while (end < u.size() && u[end] != u'/' && u[end] != u'?' && u[end] != u'#') ++end;
-    return !u.left(end).contains(QChar(kUnknownReference));
+    bool unsure = false;
+    const QString scheme = htmlURLScheme(value, &unsure);
+    if (scheme.isEmpty()) return !unsure;
+    return scheme == u"http" || scheme == u"https" || scheme == u"mailto";
 }
 
 // True when a link or picture may point there once the chart has written
 // it. A value that begins with "$" is a place-key reference, which the chart
 // expands into the key's place; where the tree has no such key the chart
-// drops the "$" alone and the rest becomes the address. So the rest must be
-// safe too, unless it begins with a key's name and ":" that no browser takes
-// for the scheme of a script or of a document of its own.
+// drops that "$" alone, again and again, and the rest becomes the address.
+// So what follows each leading "$" must be safe too, unless it begins with a
+// key's name and ":" that no browser takes for the scheme of a script or of
+// a document of its own. (The chart checks the addresses it writes once
+// more.)
 bool isSafeLink(QStringView value) {
     if (!isSafeTarget(value)) return false;
-    if (!value.startsWith(u'$')) return true;
-    const QStringView rest = value.mid(1);
-    if (isSafeTarget(rest)) return true;
-    const QStringView key = rest.left(rest.indexOf(u':'));
-    return bValidName(key.toString()) && key.compare(u"javascript", Qt::CaseInsensitive) != 0 &&
-           key.compare(u"vbscript", Qt::CaseInsensitive) != 0 && key.compare(u"data", Qt::CaseInsensitive) != 0;
+    while (value.startsWith(u'$')) {
+        value = value.mid(1);
+        if (isSafeTarget(value)) continue;
+        const QStringView key = value.left(value.indexOf(u':'));
+        return bValidName(key.toString()) && key.compare(u"javascript", Qt::CaseInsensitive) != 0 &&
+               key.compare(u"vbscript", Qt::CaseInsensitive) != 0 && key.compare(u"data", Qt::CaseInsensitive) != 0;
+    }
+    return true;
 }
 
 constexpr qsizetype kElementCount = qsizetype(std::size(kElements));
@@ -446,7 +169,7 @@ void appendEndTag(QString& out, const Element& element, OpenElements& open) {
 // Appends the tag read at `at`: written anew from what was read when a note
 // may hold it (its name in lower case, the attributes it may carry, nothing
 // else), or as text.
-void appendTag(QString& out, QStringView text, qsizetype at, const Tag& tag, OpenElements& open, bool& unsafe) {
+void appendTag(QString& out, QStringView text, qsizetype at, const HTMLTag& tag, OpenElements& open, bool& unsafe) {
     const Element* element = findElement(tag.name);
     if (!element) {
         out += sEscapeXML(text.mid(at, tag.end - at).toString());
@@ -462,7 +185,7 @@ void appendTag(QString& out, QStringView text, qsizetype at, const Tag& tag, Ope
     if (element->kind != ElementKind::Void) push(open, *element);
     out += u'<' + tag.name;
     QSet<QString> seen;
-    for (const Attribute& a : tag.attributes) {
+    for (const HTMLAttribute& a : tag.attributes) {
         // A browser keeps the first of attributes of one name.
         if (seen.contains(a.name)) continue;
         seen.insert(a.name);
@@ -480,8 +203,8 @@ void appendTag(QString& out, QStringView text, qsizetype at, const Tag& tag, Ope
 // The text of an element a note may not hold (a script's, a style's, a text
 // area's, ...), shown as text: where a browser decodes references in it,
 // they stay references.
-void appendElementText(QString& out, QStringView content, ContentKind kind) {
-    if (kind != ContentKind::EscapableText) {
+void appendElementText(QString& out, QStringView content, HTMLContent kind) {
+    if (kind != HTMLContent::EscapableText) {
         out += sEscapeXML(content.toString());
         return;
     }
@@ -503,34 +226,32 @@ QString safeNoteMarkup(const QString& html, bool& unsafe) {
     const QStringView text(chars);
     QString out;
     out.reserve(text.size() + 16);
-    qsizetype done = 0;  // the text before it is in `out`
-    Tag tag;
     OpenElements open;
-    for (qsizetype lt = text.indexOf(u'<'); lt >= 0; lt = done < text.size() ? text.indexOf(u'<', done) : -1) {
-        out += text.mid(done, lt - done);
-        const qsizetype hidden = endOfHiddenMarkup(text, lt);
-        if (hidden >= 0) {
-            done = hidden;
-        } else if (readTag(text, lt, tag)) {
-            appendTag(out, text, lt, tag, open, unsafe);
-            done = tag.end;
-            const ContentKind kind = tag.isEnd ? ContentKind::Markup : contentKindOf(tag.name);
-            if (kind != ContentKind::Markup) {
-                const qsizetype end = endOfElementText(text, done, kind, tag.name);
-                appendElementText(out, text.mid(done, end - done), kind);
-                done = end;
+    HTMLTokenizer tokens(text);
+    HTMLToken token;
+    while (tokens.next(token)) {
+        const QStringView piece = text.mid(token.from, token.to - token.from);
+        switch (token.kind) {
+        case HTMLToken::Kind::Text:
+            // A "<" that begins no tag is shown as text.
+            for (qsizetype from = 0; from < piece.size();) {
+                const qsizetype lt = piece.indexOf(u'<', from);
+                out += piece.mid(from, (lt < 0 ? piece.size() : lt) - from);
+                if (lt < 0) break;
+                out += QStringLiteral("&lt;");
+                from = lt + 1;
             }
-        } else if (tag.name.isEmpty()) {
-            out += QStringLiteral("&lt;");
-            done = lt + 1;
-        } else {
+            break;
+        case HTMLToken::Kind::Tag: appendTag(out, text, token.from, tokens.tag(), open, unsafe); break;
+        case HTMLToken::Kind::Hidden: break;
+        case HTMLToken::Kind::ElementText: appendElementText(out, piece, token.content); break;
+        case HTMLToken::Kind::Unfinished:
             // The note ends inside this tag: a browser would show nothing
             // more. All the rest is shown as text, so that no word is lost.
-            out += sEscapeXML(text.mid(lt).toString());
-            done = text.size();
+            out += sEscapeXML(piece.toString());
+            break;
         }
     }
-    out += text.mid(done);
     closeThrough(out, open, 0);
     return out;
 }

@@ -86,6 +86,10 @@ TEST(NoteMarkup, WhatCouldRunOrBreakOutIsShownAsTextOrLeftOut) {
         {"<a href=\"$java&#x09;script:alert(1)\">x</a><img src='$data:image/png,x'>", "<a>x</a><img>", true},
         {"<a href='$docs:hans.html'>x</a><a href='$GED_DIR1:a.jpg'>y</a>",
          "<a href=\"$docs:hans.html\">x</a><a href=\"$GED_DIR1:a.jpg\">y</a>", false},
+        // The chart drops the "$" of a key it lacks again and again.
+        {"<a href=\"$$javascript:alert(1)\">x</a><a href='$$$JaVaScRiPt:x'>y</a><img src='$$$$vbscript:z'>",
+         "<a>x</a><a>y</a><img>", true},
+        {"<a href='$$docs:hans.html'>x</a>", "<a href=\"$$docs:hans.html\">x</a>", false},
         {"<style>body{display:none}</style>", "&lt;style&gt;body{display:none}&lt;/style&gt;", true},
         {"<iframe src=\"http://example.org\"></iframe>",
          "&lt;iframe src=&quot;http://example.org&quot;&gt;&lt;/iframe&gt;", true},

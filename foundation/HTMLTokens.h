@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+// HTML read as a browser's tokenizer reads it, for the code that keeps notes
+// safe and whole: what is a tag, what is a comment, what is the text of a
+// script or a text area, and what a link's address leads to. Positions are
+// 0-based indices into the text read.
+//
+// The reading is that of a page with scripts enabled: the content of
+// noscript is text. Inline SVG and MathML are read as HTML too, so a CDATA
+// section in them is taken for a bogus comment.
+
+// White space between the parts of a tag: blank, tab, line feed, form feed
+// and carriage return.
+bool isHTMLTagSpace(QChar c);
+
+struct HTMLAttribute {
+    QString name;       // in lower case
+    QStringView value;  // as written, without its quotes; empty when it has none
+    qsizetype from = 0; // where its name begins
+    qsizetype to = 0;   // just after its value (its closing quote included), or its name when it has no value
+};
+
+struct HTMLTag {
+    qsizetype end = 0;  // just after its ">"
+    bool isEnd = false;
+    QString name;       // in lower case
+    QList<HTMLAttribute> attributes;
+};
+
+// How a browser reads what follows the start tag of an element: as mark-up,
+// or as text up to the element's own end tag (its references decoded or
+// not), by a script's own rules, or as text to the end.
+enum class HTMLContent { Markup, EscapableText, RawText, ScriptText, PlainText };
+HTMLContent htmlContentOf(QStringView lowerName);
+
+// One stretch of the text as a browser reads it.
+struct HTMLToken {
+    enum class Kind {
+        Text,         // text; it may hold a "<" that begins no tag
+        Tag,          // a start or end tag (HTMLTokenizer::tag)
+        Hidden,       // a comment, a bogus comment or a doctype, or "</>": nothing shown
+        ElementText,  // the text of a script, style, text area, ... (`content` says which)
+        Unfinished,   // a tag the text ends inside, up to the end: a browser shows nothing of it
+    };
+    Kind kind = Kind::Text;
+    qsizetype from = 0;
+    qsizetype to = 0;
+    HTMLContent content = HTMLContent::Markup;
+};
+
+// Reads a text token by token, from its start to its end; every character
+// belongs to exactly one token.
+class HTMLTokenizer {
+public:
+    explicit HTMLTokenizer(QStringView text) : text_(text) {}
+    // The next token; false at the end of the text.
+    bool next(HTMLToken& token);
+    // The tag of the last Tag token.
+    const HTMLTag& tag() const { return tag_; }
+
+private:
+    // True when the "<" at `at` begins something other than text; its kind
+    // and end are then kept as the mark-up found (a tag in read_).
+    bool markupAt(qsizetype at);
+
+    QStringView text_;
+    qsizetype pos_ = 0;
+    HTMLTag tag_;
+    // The next mark-up, found while the text before it was looked through.
+    qsizetype foundAt_ = -1;
+    HTMLToken::Kind foundKind_ = HTMLToken::Kind::Text;
+    qsizetype foundEnd_ = 0;
+    HTMLTag read_;
+    HTMLContent pendingContent_ = HTMLContent::Markup;
+    QString pendingName_;
+};
+
+// Reads the tag whose "<" stands at `at`. False when the "<" begins no tag
+// (a browser shows it as text; the tag's name is then empty) or when the
+// text ends inside the tag.
+bool readHTMLTag(QStringView text, qsizetype at, HTMLTag& tag);
+
+// The scheme of a link's or picture's address in lower case, as a browser's
+// URL parser reads the attribute value: references decoded, tab, line feed
+// and carriage return removed, controls and blanks at either end trimmed; a
+// letter followed by letters, digits, "+", "-" or "." up to a ":". "" for a
+// relative address. `unsure`, when given, is set when a named reference this
+// reading does not decode stands where a scheme would.
+QString htmlURLScheme(QStringView value, bool* unsure = nullptr);
+
+// The note as a page holds it, with every "href" and "src" attribute that
+// leads to a script taken out of its tags: an address whose scheme is
+// "javascript" or "vbscript", and a link ("href") to a "data" address.
+// Everything else stays exactly as it is.
+QString withoutScriptAddresses(const QString& html);

@@ -3,6 +3,7 @@
 #include "ChartClassLists.h"
 #include "SVGApplications.h"
 #include "SVGTree.h"
+#include "foundation/HTMLTokens.h"
 #include "foundation/TextHelpers.h"
 
 namespace {
@@ -52,18 +53,27 @@ QString ChartDataBlocks::sScriptString(const QString& sText) {
 
 int ChartDataBlocks::iWriteNotesLines(const QStringList& sLines, bool bData) {
     const PlaceKeyClass& places = tree_.GetPlaceKeys();
+    if (!bData) {
+        // A note as the page will hold it: its place keys expanded, its
+        // characters as the chart's writer writes them (it leaves them so),
+        // its lines one after another. Whatever came before (the note's
+        // import, its keys, the cutting of its lines), no address of it that
+        // the page reads may lead to a script.
+        QStringList page;
+        page.reserve(sLines.size());
+        for (const QString& line : sLines) page << sEncodeNonASCII(places.ExpandAllHTMLURLs(line, false));
+        const QString note = withoutScriptAddresses(page.join(u'\n'));
+        for (const QString& line : note.split(u'\n')) out_.WriteOutput(svg_ ? sCDataSafe(line) : line, false, kNotesWidth);
+        return static_cast<int>(sLines.size());
+    }
     for (const QString& line : sLines) {
-        QString text;
-        if (bData)
-            text = apps_.UsesPlaceKeys(line) ? places.ExpandAllDataURLs(line, false) : line;
-        else
-            text = places.ExpandAllHTMLURLs(line, false);
-        // Notes are HTML; program-data rows are plain text, which an SVG chart
-        // keeps in a CDATA section and an HTML page needs escaped, so that a
-        // row holding "<" or "&" reads back as written and never as mark-up.
+        QString text = apps_.UsesPlaceKeys(line) ? places.ExpandAllDataURLs(line, false) : line;
+        // Program-data rows are plain text, which an SVG chart keeps in a
+        // CDATA section and an HTML page needs escaped, so that a row holding
+        // "<" or "&" reads back as written and never as mark-up.
         if (svg_)
             text = sCDataSafe(text);
-        else if (bData)
+        else
             text = text.toHtmlEscaped();
         out_.WriteOutput(text, false, kNotesWidth);
     }

@@ -2,6 +2,8 @@
 // navigation data, in SVG and HTML charts.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "ChartDataBlocks.h"
 #include "ChartRunSupport.h"
 #include "NavigationData.h"
@@ -48,6 +50,53 @@ TEST_F(DataBlocksTest, NotesInHtmlAndSvgCharts) {
     EXPECT_EQ(xmlError(svg), "") << "a \"]]>\" in notes does not end the section early";
     EXPECT_TRUE(svg.contains("<p>x ]]]]><![CDATA[> y</p>"));
     EXPECT_TRUE(svg.contains("<div class=\"tp-family odd&quot;&amp;&lt;\" id=\"FA_fam1\""));
+}
+
+// Whatever a note's way to the page (its import, its place keys, a key made
+// from a GEDCOM file's picture folder, its lines cut and joined), no address
+// the page reads leads to a script: each is read where the page gets it, as a
+// browser's URL parser reads it. Every other address stays as it is.
+TEST_F(DataBlocksTest, ScriptAddressesNeverReachThePage) {
+    tree->GetPlaceKeys().Define(QStringLiteral("bad"), QStringLiteral("javascript:kvRan()//"), QString());
+    tree->GetPlaceKeys().Define(QStringLiteral("half"), QStringLiteral("java"), QString());
+    struct Case {
+        QStringList lines;    // the note's lines in the tree
+        QStringList written;  // the holder's lines on the page
+    };
+    const Case cases[] = {
+        // Place keys that no tree defines lose one "$" after another.
+        {{"<a href=\"$$javascript:kvRan()\">x</a>"}, {"<a >x</a>"}},
+        {{"<a href='$$$JaVaScRiPt:kvRan()'>x</a> <A HREF=\"$$VBSCRIPT:kvRan()\">y</A>"}, {"<a >x</a> <A >y</A>"}},
+        // Keys whose places make a script address.
+        {{"<img src=\"$bad:x.png\" alt=\"a\"><a href=\"$half:script:kvRan()\">z</a>"}, {"<img  alt=\"a\"><a >z</a>"}},
+        // A line break inside a value, which a browser's URL parser drops.
+        {{"<p>See <a href=\"java", "script:kvRan()\">this</a></p>"}, {"<p>See <a >this</a></p>"}},
+        // References, white space and controls a URL parser passes over.
+        {{"<a href=\"&#106;ava&#x09;script&colon;kvRan()\">r</a><a href=\"&#1; \tjavascript:kvRan()\">s</a>"},
+         {"<a >r</a><a >s</a>"}},
+        {{"<a href=javascript:kvRan()>u</a><a title=t href=\"javascript:\u00e9\" target=_blank>v</a>"},
+         {"<a >u</a><a title=t  target=_blank>v</a>"}},
+        // A link to a document of its own making; a picture may be one.
+        {{"<a href=\"data:text/html,kv\">d</a><img src=\"data:image/png;base64,AAAA\">"},
+         {"<a >d</a><img src=\"data:image/png;base64,AAAA\">"}},
+        // Everything else stays.
+        {{"<a href=\"$web:my docs/a.html\" title=\"javascript:no\">w</a> javascript:kvRan() in words"},
+         {"<a href=\"http://example.org/my docs/a.html\" title=\"javascript:no\">w</a> javascript:kvRan() in words"}},
+        {{"<a href=\"mailto:ann@example.org\">m</a><a href=\"#top\">t</a><img src=\"pics/\u00e9.png\">"},
+         {"<a href=\"mailto:ann@example.org\">m</a><a href=\"#top\">t</a><img src=\"pics/&#x00E9;.png\">"}},
+        {{"<textarea><a href=\"javascript:kvRan()\"></textarea>"}, {"<textarea><a href=\"javascript:kvRan()\"></textarea>"}},
+    };
+    for (const bool svg : {false, true}) {
+        settings({{"SVGFile", svg ? "True" : "False"}});
+        for (const Case& c : cases) {
+            tree->GetPersons().value("other")->SetNotes(c.lines);
+            const QStringList lines = notes().split(u'\n');
+            const qsizetype holder = lines.indexOf(QRegularExpression(QStringLiteral(".*id=\"PA_other\".*")));
+            ASSERT_GE(holder, 0);
+            EXPECT_EQ(lines.mid(holder + 1, c.written.size()), c.written) << c.lines.join(u'|').toStdString();
+            EXPECT_EQ(lines.value(holder + 1 + c.written.size()), svg ? "]]></div></foreignObject>" : "</div>");
+        }
+    }
 }
 
 TEST_F(DataBlocksTest, NoNotesInViewLeavesOnlyTheHtmlContainer) {

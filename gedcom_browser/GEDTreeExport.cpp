@@ -9,6 +9,7 @@
 #include "GEDKeyMap.h"
 #include "PictureFolders.h"
 #include "foundation/AppError.h"
+#include "foundation/HTMLTokens.h"
 #include "foundation/ReadTextFile.h"
 #include "foundation/Reporter.h"
 #include "foundation/TextHelpers.h"
@@ -37,25 +38,101 @@ void checkRecord(const QString& line, const QString& what) {
                        QStringLiteral(" bytes of a line that a tree definition file can hold"));
 }
 
-// Writes one note line after its mark; a line too long for a tree file to
-// read back is broken into several, at the last blank that fits where there
-// is one (notes are HTML, where a line break reads as a blank), else before
-// the last tag that begins in it, so that no tag is cut in two (a tag cut
-// after its "</" would be read as a comment, and the element it ends would
-// stay open).
-void writeNoteLine(QString line, const QString& mark, const std::function<void(const QString&)>& writeLine) {
-    while (!ReadTextFile::FitsInRecord(QString(mark + line))) {
-        // Three bytes at most for a UTF-16 unit, room for the mark and CR LF.
-        qsizetype cut = (ReadTextFile::kMaxRecordBytes - mark.size() - 2) / 3;
-        if (line.at(cut - 1).isHighSurrogate()) --cut;
-        const qsizetype blank = line.lastIndexOf(u' ', cut - 1);
-        const qsizetype tag = line.lastIndexOf(u'<', cut - 1);
-        if (blank > 0) cut = blank;
-        else if (tag > 0) cut = tag;
-        writeLine(mark + line.left(cut));
-        line.remove(0, blank > 0 ? cut + 1 : cut);
+// Where a note line that is too long may be broken: at a blank outside tags
+// (notes are HTML, where a line break outside a tag reads as a blank; inside
+// one, as in a link's address, it would change the value), else before a tag,
+// never inside one: a tag cut after its "</" would be read as a comment, and
+// the element it ends would stay open.
+class NoteLineBreaks {
+public:
+    explicit NoteLineBreaks(const QString& line) {
+        HTMLTokenizer tokens(line);
+        HTMLToken token;
+        while (tokens.next(token)) {
+            if (token.kind != HTMLToken::Kind::Tag && token.kind != HTMLToken::Kind::Unfinished) continue;
+            Tag tag{token.from, token.to, {}};
+            if (token.kind == HTMLToken::Kind::Tag)
+                for (const HTMLAttribute& a : tokens.tag().attributes) tag.attributes.append({a.from, a.to});
+            tags_.append(tag);
+        }
     }
-    writeLine(mark + line);
+
+    // Where to break the part of the line from `from` that is longer than
+    // `room` characters: the index the next line starts at, and in `blank`
+    // whether a blank stands before it that the break takes the place of.
+    qsizetype breakAt(const QString& line, qsizetype from, qsizetype room, bool& blank) const {
+        qsizetype limit = from + room;  // the first character that does not fit
+        if (line.at(limit - 1).isHighSurrogate()) --limit;
+        blank = true;
+        // The last blank that fits and stands outside tags.
+        for (qsizetype at = line.lastIndexOf(u' ', limit - 1); at > from; at = line.lastIndexOf(u' ', at - 1)) {
+            const Tag* tag = tagAround(at);
+            if (!tag) return at;
+            at = tag->from;  // look on before this tag
+        }
+        blank = false;
+        // Before the last tag that begins in it, after its start.
+        const Tag* last = nullptr;
+        for (auto it = std::upper_bound(tags_.cbegin(), tags_.cend(), limit - 1,
+                                        [](qsizetype at, const Tag& t) { return at < t.from; });
+             it != tags_.cbegin();) {
+            --it;
+            if (it->from > from) last = &*it;
+            break;
+        }
+        if (last) return last->from;
+        // One tag longer than a line: between two of its attributes if it
+        // can, else where the line is full.
+        if (const Tag* tag = tagAround(limit - 1)) {
+            for (qsizetype at = limit - 1; at > std::max(from, tag->from); --at) {
+                if (!isHTMLTagSpace(line.at(at))) continue;
+                const bool inAttribute = std::any_of(tag->attributes.cbegin(), tag->attributes.cend(),
+                                                     [at](const Span& a) { return at >= a.from && at < a.to; });
+                if (!inAttribute) return at;
+            }
+        }
+        return limit;
+    }
+
+private:
+    struct Span {
+        qsizetype from, to;
+    };
+    struct Tag {
+        qsizetype from, to;
+        QList<Span> attributes;
+    };
+
+    // The tag that holds the character at `at`, or none.
+    const Tag* tagAround(qsizetype at) const {
+        auto it = std::upper_bound(tags_.cbegin(), tags_.cend(), at,
+                                   [](qsizetype a, const Tag& t) { return a < t.from; });
+        if (it == tags_.cbegin()) return nullptr;
+        --it;
+        return at < it->to ? &*it : nullptr;
+    }
+
+    QList<Tag> tags_;
+};
+
+// Writes one note line after its mark; a line too long for a tree file to
+// read back is broken into several (see NoteLineBreaks).
+void writeNoteLine(const QString& line, const QString& mark, const std::function<void(const QString&)>& writeLine) {
+    if (ReadTextFile::FitsInRecord(QString(mark + line))) {
+        writeLine(mark + line);
+        return;
+    }
+    const NoteLineBreaks breaks(line);
+    // Three bytes at most for a UTF-16 unit, room for the mark and CR LF.
+    const qsizetype room = (ReadTextFile::kMaxRecordBytes - mark.size() - 2) / 3;
+    qsizetype from = 0;
+    while (!ReadTextFile::FitsInRecord(QString(mark + line.mid(from)))) {
+        bool blank = false;
+        const qsizetype at = breaks.breakAt(line, from, room, blank);
+        writeLine(mark + line.mid(from, at - from));
+        from = blank ? at + 1 : at;
+    }
+    writeLine(mark + line.mid(from));
 }
 
 // A line per piece of a note text, each after its mark; pieces keep their

@@ -5,8 +5,10 @@
 #include <QTemporaryDir>
 
 #include "BrowserTestSupport.h"
+#include "GEDIndiClass.h"
 #include "GEDTreeExport.h"
 #include "foundation/AppError.h"
+#include "foundation/HTMLTokens.h"
 #include "foundation/TextHelpers.h"
 #include "tree_model/SVGTree.h"
 #include "../support/RecordingReporter.h"
@@ -226,6 +228,58 @@ TEST_F(ExportTest, ANoteOfMarkUpTooLongForOneLineIsBrokenBetweenTags) {
         EXPECT_TRUE(line.startsWith(u'<')) << line.left(80).toStdString();
     }
     EXPECT_TRUE(notes.join(QString()).endsWith(QStringLiteral("<b>w%1</b><i>%2</i>").arg(pieces - 1).arg(QString(20, u'x'))));
+}
+
+// The tags of HTML as a browser reads them: each name with its attributes
+// and their values.
+QStringList tagsOf(const QString& html) {
+    QStringList tags;
+    HTMLTokenizer tokens(html);
+    HTMLToken token;
+    while (tokens.next(token)) {
+        if (token.kind == HTMLToken::Kind::Unfinished) tags << QStringLiteral("unfinished");
+        if (token.kind != HTMLToken::Kind::Tag) continue;
+        QString tag = (tokens.tag().isEnd ? QStringLiteral("/") : QString()) + tokens.tag().name;
+        for (const HTMLAttribute& a : tokens.tag().attributes) tag += u' ' + a.name + u'=' + a.value.toString();
+        tags << tag;
+    }
+    return tags;
+}
+
+// A paragraph too long for one line whose only blanks that fit lie inside
+// tags is broken outside them: the page that joins its lines reads every tag
+// and every address as the note held them.
+TEST_F(ExportTest, ANoteTooLongForOneLineIsNeverBrokenInsideATag) {
+    const QByteArray filler = QByteArray("kvLong-").repeated(3100);
+    const QByteArray tail = QByteArray("-tail").repeated(9000);
+    const QByteArray cases[] = {
+        filler + "<a href=\"java script:kvRan()\">link</a>" + tail,
+        filler + "<a href=\"http://example.org/my docs/a.html\">docs</a>" + tail,
+        "<br>" + filler.left(15000) + QByteArray("<img alt=\"a b c\" src=\"x.png\">").repeated(2500),
+        // One tag longer than a line: broken between its attributes.
+        "<br><img src=\"" + QByteArray(20000, 's') + "\" alt=\"" + QByteArray("\xc3\xa9").repeated(20000) +
+            "\" width=\"" + QByteArray(6000, '9') + "\">",
+    };
+    for (const QByteArray& note : cases) {
+        // The note on CONC lines of some 200 bytes, never split next to a
+        // blank or inside a character.
+        QByteArray ged = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /Long/\n1 NOTE ";
+        for (qsizetype at = 0; at < note.size();) {
+            qsizetype end = std::min<qsizetype>(at + 200, note.size());
+            while (end < note.size() && (note[end - 1] == ' ' || note[end] == ' ' || (note[end] & 0xC0) == 0x80)) ++end;
+            ged += (at ? "\n2 CONC " : "") + note.mid(at, end - at);
+            at = end;
+        }
+        loadGedcom(ged + "\n0 TRLR\n", QStringLiteral("long.ged"));
+        const QString html = GEDIndiClass(session.document()->GetXrefs().value(QStringLiteral("I1"))).GetFullNotes();
+        ASSERT_EQ(html, QString::fromUtf8(note)) << note.left(40).toStdString();
+        exported();
+        SVGTree tree;
+        EXPECT_EQ(loadTree(tree, out()), QStringList());
+        const QStringList lines = tree.GetPersons().value(QStringLiteral("I1"))->GetNotes();
+        EXPECT_GT(lines.size(), 1) << note.left(40).toStdString();
+        EXPECT_EQ(tagsOf(lines.join(u'\n')), tagsOf(html)) << note.left(40).toStdString();
+    }
 }
 
 TEST_F(ExportTest, AFailedExportLeavesAnOlderFileWhole) {

@@ -2,7 +2,10 @@
 
 #include <initializer_list>
 
+#include <QSet>
+
 #include "GEDNoteMarkup.h"
+#include "HTMLTokens.h"
 #include "TextHelpers.h"
 
 namespace {
@@ -21,6 +24,26 @@ const QString kRedirectPrefix = QStringLiteral("http://trees.genealogy.example/r
 const QString kMediaPrefix = QStringLiteral("https://media.genealogy.example/v2/image/namespaces/1093/media/");
 const QString kMediaSuffix = QStringLiteral(".jpg?client=Trees&imageQuality=hq");
 const QString kTreeIdKey = QStringLiteral("&tid=");
+
+// Elements that set what follows on a line or in a block of its own, so
+// that the words before and after them are apart where they are shown.
+bool separatesWords(QStringView name) {
+    static const QSet<QString> names = {
+        QStringLiteral("address"), QStringLiteral("article"),  QStringLiteral("aside"),  QStringLiteral("blockquote"),
+        QStringLiteral("br"),      QStringLiteral("caption"),  QStringLiteral("center"), QStringLiteral("dd"),
+        QStringLiteral("details"), QStringLiteral("dialog"),   QStringLiteral("dir"),    QStringLiteral("div"),
+        QStringLiteral("dl"),      QStringLiteral("dt"),       QStringLiteral("fieldset"), QStringLiteral("figcaption"),
+        QStringLiteral("figure"),  QStringLiteral("footer"),   QStringLiteral("form"),   QStringLiteral("h1"),
+        QStringLiteral("h2"),      QStringLiteral("h3"),       QStringLiteral("h4"),     QStringLiteral("h5"),
+        QStringLiteral("h6"),      QStringLiteral("header"),   QStringLiteral("hr"),     QStringLiteral("legend"),
+        QStringLiteral("li"),      QStringLiteral("main"),     QStringLiteral("menu"),   QStringLiteral("nav"),
+        QStringLiteral("ol"),      QStringLiteral("p"),        QStringLiteral("pre"),    QStringLiteral("section"),
+        QStringLiteral("summary"), QStringLiteral("table"),    QStringLiteral("tbody"),  QStringLiteral("td"),
+        QStringLiteral("tfoot"),   QStringLiteral("th"),       QStringLiteral("thead"),  QStringLiteral("tr"),
+        QStringLiteral("ul"),
+    };
+    return names.contains(name.toString());
+}
 
 }  // namespace
 
@@ -49,19 +72,30 @@ QString sNoteTextToHTML(const QString& sText, bool* pUnsafe) {
 }
 
 QString sStripHTML(const QString& sText) {
+    if (!sText.contains(u'<')) return sUnescapeXML(sText);
     QString result;
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype open = sText.indexOf(QLatin1Char('<'), start);
-        if (open < 0)
+    result.reserve(sText.size());
+    bool apart = false;  // a block or a line break stood since the last text
+    HTMLTokenizer tokens(sText);
+    HTMLToken token;
+    while (tokens.next(token)) {
+        switch (token.kind) {
+        case HTMLToken::Kind::Tag:
+            if (!apart && separatesWords(tokens.tag().name)) apart = true;
             break;
-        const qsizetype close = sText.indexOf(QLatin1Char('>'), open);
-        if (close < 0)
+        case HTMLToken::Kind::Hidden: break;
+        case HTMLToken::Kind::Text:
+        case HTMLToken::Kind::ElementText:
+        case HTMLToken::Kind::Unfinished: {
+            // What is not mark-up stays, a tag the text ends inside as well.
+            const QStringView text = QStringView(sText).mid(token.from, token.to - token.from);
+            if (apart && !result.isEmpty() && !result.back().isSpace() && !text.front().isSpace()) result += u' ';
+            apart = false;
+            result += text;
             break;
-        result += QStringView(sText).mid(start, open - start);
-        start = close + 1;
+        }
+        }
     }
-    result += QStringView(sText).mid(start);
     return sUnescapeXML(result);
 }
 

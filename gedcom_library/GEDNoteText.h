@@ -16,8 +16,11 @@ KINREAD_API bool bHasHTMLEntity(const QString& sText);
 // hold (see safeNoteMarkup; `pUnsafe`, when given, is set when anything else
 // was shown as text or left out); any other text is XML-escaped.
 KINREAD_API QString sNoteTextToHTML(const QString& sText, bool* pUnsafe = nullptr);
-// The text without its mark-up tags, entities turned back into characters.
-// A "<" that no ">" follows is kept as text, with the rest of the text.
+// The text as plain text: tags and comments, read as a browser reads them,
+// taken out (a "<" that begins no tag, as in "3<5", is text), a blank where a
+// block element or a line break stood, and the five XML entities turned back
+// into characters. A tag the text ends inside is kept as text, with the rest
+// of the text.
 KINREAD_API QString sStripHTML(const QString& sText);
 // An image-redirect link of the outside genealogy service rewritten to the
 // service's media link of the same image; any other URL unchanged.

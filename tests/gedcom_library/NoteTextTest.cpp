@@ -28,14 +28,22 @@ TEST(NoteText, PlainTextIsEscapedAndHtmlKept) {
     EXPECT_FALSE(bHasHTMLEntity(q("&nbsp;")));
 }
 
+// Tooltips: what a browser reads as mark-up goes, text that only looks like
+// it stays, and words where a block or a line break stood stay apart.
 TEST(NoteText, StrippingMarkUp) {
     const std::pair<const char*, const char*> cases[] = {
         {"<b>Born</b> 1850 &amp; baptised", "Born 1850 & baptised"},
-        {"<p class=\"x\">one</p><p>two</p>", "onetwo"},
+        {"Age 3<5 Ann Bob, 7>6 Cid", "Age 3<5 Ann Bob, 7>6 Cid"},
+        {"a < b and c<d", "a < b and c<d"},
+        {"<p class=\"x\">one</p><p>two</p>", "one two"},
+        {"<div>one</div>two<br>three<BR/>\nfour", "one two three\nfour"},
+        {"<h1>Title</h1> text <i>in</i>line", "Title text inline"},
+        {"a<!-- hidden > still -->b <!-- open to the end", "ab "},
+        {"<?php x ?>a<!DOCTYPE html>b</ 3>c", "abc"},
         {"no tags", "no tags"},
         {"&lt;b&gt; stays text", "<b> stays text"},
-        {"a < b", "a < b"},
         {"<i>x</i> and <unclosed", "x and <unclosed"},
+        {"x <b class=\"y", "x <b class=\"y"},
         {"", ""},
     };
     for (const auto& [html, text] : cases)

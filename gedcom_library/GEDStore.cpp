@@ -376,8 +376,8 @@ qint32 GEDStore::query(qint32 start, const QString& path) const {
     return current;
 }
 
-QString GEDStore::notesOf(qint32 n) {
-    QString result;
+QStringList GEDStore::notePiecesOf(qint32 n) {
+    QStringList pieces;
     for (qint32 c = node(n).firstChild; c >= 0; c = node(c).next) {
         if (node(c).kind != GEDKind::Other || node(c).tag != GEDTag::NOTE) continue;
         qint32 line = c;
@@ -390,13 +390,20 @@ QString GEDStore::notesOf(qint32 n) {
             followed.append(target);
         }
         if (line < 0 || payLength(line) == 0) continue;
-        const QStringView s = payloadView(line);
-        if (!result.isEmpty()) result += QStringLiteral("\n\n");
-        result += s;
+        pieces.append(payloadView(line).toString());
     }
-    while (result.endsWith(u'\n')) result.chop(1);
-    return result;
+    // The line feeds the notes end in carry nothing: those of the last are
+    // dropped, and so is a last note of nothing else.
+    while (!pieces.isEmpty()) {
+        QString& last = pieces.last();
+        while (last.endsWith(u'\n')) last.chop(1);
+        if (!last.isEmpty()) break;
+        pieces.removeLast();
+    }
+    return pieces;
 }
+
+QString GEDStore::notesOf(qint32 n) { return notePiecesOf(n).join(QStringLiteral("\n\n")); }
 
 QString GEDStore::version() {
     if (versionText.isEmpty() && head >= 0) {

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include "GEDBigTable.h"
@@ -197,6 +198,10 @@ public:
 
     // --- document-level queries -------------------------------------------
     qint32 query(qint32 start, const QString& path) const;
+    // The texts of a record's NOTE lines, each shared NOTE record they point
+    // to followed, in line order; a note's own mark-up is its own.
+    QStringList notePiecesOf(qint32 n);
+    // Those texts one after another, a blank line between two.
     QString notesOf(qint32 n);
     QString version();
     void reportMsg(const QString& text, bool warning) const;

@@ -133,6 +133,43 @@ TEST_F(NotesHtml, AttributesReadBackToTheEventDetails) {
     EXPECT_EQ(sEncodeEventAttr(q("Tom's & \"Ann\" <x>")), q("Tom&apos;s &amp; &quot;Ann&quot; &lt;x&gt;"));
 }
 
+// Each NOTE of a record, each event's sentence and each event's NOTE is
+// made safe on its own, so that what one leaves open (a comment, a tag, an
+// element) hides or changes nothing of the next.
+TEST(NotesHtmlFromPieces, WhatOnePieceLeavesOpenEndsWithIt) {
+    const char* file =
+        "0 HEAD\n1 CHAR ASCII\n"
+        "0 @I1@ INDI\n1 NOTE @N1@\n1 NOTE kvAfterShared <b>kept</b>\n"
+        "1 BIRT\n2 DATE 1850\n2 PLAC Springfield <!-- unsure\n2 NOTE kvBirthNote <i>x</i>\n"
+        "1 OCCU Miller <!-- check\n2 NOTE kvOccuNote <b>y</b>\n"
+        "0 @I2@ INDI\n1 NOTE @N1@\n1 NOTE kvSecond\n"
+        "0 @I3@ INDI\n1 NOTE Ann <b class=\n1 NOTE kvNextWords <b>z</b>\n"
+        "0 @I4@ INDI\n1 NOTE <b>open bold</i>\n1 NOTE </b>kvNotBold\n"
+        "0 @I5@ INDI\n1 BIRT\n2 DATE 1860\n2 NOTE <i>one\n3 CONT two</b>\n2 NOTE <!-- open\n2 NOTE kvThird\n"
+        "0 @N1@ NOTE shared text </b><!-- never closed\n0 TRLR\n";
+    GedLoad load;
+    const std::shared_ptr<GEDDocClass> doc = load.loadText(file);
+    ASSERT_TRUE(doc);
+    const auto person = [&doc](const char* id) { return GEDIndiClass(doc->GetXrefs().value(QString::fromLatin1(id))); };
+    const std::pair<const char*, const char*> cases[] = {
+        {"I1",
+         "shared text <br/>\n<br/>\nkvAfterShared <b>kept</b><br/>\n<br/>\n"
+         "<div data-start='{1850}' data-evtype='Birth' data-event='Born' data-gtag='BIRT'>"
+         "Born in 1850 in Springfield &lt;!-- unsure. kvBirthNote <i>x</i></div><br/>\n<br/>\n"
+         "Occupation: Miller &lt;!-- check. kvOccuNote <b>y</b>"},
+        {"I2", "shared text <br/>\n<br/>\nkvSecond"},
+        {"I3", "Ann &lt;b class=<br/>\n<br/>\nkvNextWords <b>z</b>"},
+        {"I4", "<b>open bold</b><br/>\n<br/>\nkvNotBold"},
+        {"I5",
+         "<div data-start='{1860}' data-evtype='Birth' data-event='Born' data-gtag='BIRT'>"
+         "Born in 1860. <i>one<br/>\ntwo</i><br/>\n<br/>\n&lt;!-- open<br/>\n<br/>\nkvThird</div>"},
+    };
+    for (const auto& [id, html] : cases) EXPECT_EQ(person(id).GetFullNotes(), q(html)) << id;
+    // Brief notes keep the words of every piece too.
+    EXPECT_EQ(person("I1").GetBriefNotes(), q("Born in 1850 in Springfield  kvBirthNote x"));
+    EXPECT_EQ(person("I3").GetBriefNotes(), q("Ann <b class=\n\nkvNextWords z"));
+}
+
 // Notes, event notes and places of a shared file that try to run script in
 // a chart keep only the mark-up a note needs; one warning per file says so,
 // naming the first record where it was found.

@@ -125,11 +125,22 @@ std::shared_ptr<GEDDocClass> GEDLoader::load(const QString& sFile) {
         // way from memory meanwhile.
         if (line.tag == GEDTag::DATE) convertedDates.prefetch(line.payload);
         if (!line.xref.isEmpty()) store->xrefs.prefetch(line.xref);
+        // The blanks a line ends in that belong to its value: many files
+        // split a long value at a blank and leave the blank at the end of the
+        // line a CONC line continues. (With no value, they only part the tag
+        // from nothing, except the blanks after a CONC's one delimiter.)
+        const qsizetype trailing = piece.data() + piece.size() - (text.data() + text.size());
+        const qsizetype valueBlanks = !line.payload.isEmpty()   ? trailing
+                                      : line.tag == GEDTag::CONC ? std::max<qsizetype>(trailing - 1, 0)
+                                                                 : 0;
         if (hasPending && (line.tag == GEDTag::CONC || line.tag == GEDTag::CONT) &&
             line.level == pendingLevel + 1) {
             if (pendingTag != GEDTag::BLOB) {
                 if (line.tag == GEDTag::CONT) pendingText.push(u'\n');
+                else
+                    for (qsizetype i = 0; i < pendingBlanks; ++i) pendingText.push(u' ');
                 pendingText.append(line.payload);
+                pendingBlanks = valueBlanks;
             }
             continue;
         }
@@ -147,6 +158,7 @@ std::shared_ptr<GEDDocClass> GEDLoader::load(const QString& sFile) {
         pendingTag = line.tag;
         pendingXref.assign(line.xref);
         pendingText.assign(line.payload);
+        pendingBlanks = valueBlanks;
     }
     if (!trailer) {
         control.ReportMsg(QStringLiteral("Warning, missing TRLR record at end of file"), true);

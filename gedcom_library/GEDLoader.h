@@ -84,6 +84,9 @@ private:
     short pendingTag = 0;
     Units pendingXref;
     Units pendingText;
+    // The blanks its last line ended in, which stay in the text when a CONC
+    // line continues it.
+    qsizetype pendingBlanks = 0;
     // The line of each record with an identifier, in line order, and the
     // records whose identifier was taken already.
     struct XrefLine {

@@ -39,12 +39,13 @@ TEST(Load, ContinuationLinesFoldIntoTheLineTheyContinue) {
     auto doc = load.loadFixture(QStringLiteral("continuation.ged"));
     ASSERT_TRUE(doc);
     const GEDIndiClass anna(doc->GetXrefs().value(QStringLiteral("I1")));
-    // Trailing blanks of every line are gone; CONC keeps the blank after its
-    // delimiter, CONT starts a new line without leading blanks.
+    // Trailing blanks of a line stay only when CONC continues it; CONC keeps
+    // the blank after its delimiter, CONT starts a new line without leading
+    // blanks.
     EXPECT_EQ(anna.GetPersonalNames(), QStringLiteral("Anna /Berg/"));
     const QList<GEDObject> lines = anna.GetData();
     ASSERT_EQ(tagNames(lines), QStringList({"NAME", "NOTE", "NOTE", "CONT"}));
-    EXPECT_EQ(GEDOtherClass(lines[1]).GetPayL(), QStringLiteral("First part\nnextline"));
+    EXPECT_EQ(GEDOtherClass(lines[1]).GetPayL(), QStringLiteral("First    part\nnextline"));
     // A CONT at the level of the line before it is a line of its own.
     EXPECT_EQ(GEDOtherClass(lines[3]).GetPayL(), QStringLiteral("stands alone"));
     EXPECT_EQ(GEDOtherClass(lines[3]).GetType(), 35);
@@ -56,6 +57,57 @@ TEST(Load, ContinuationLinesFoldIntoTheLineTheyContinue) {
     EXPECT_FALSE(doc->GetXrefs().contains(QStringLiteral("I2")));
     EXPECT_EQ(doc->GetCountPersons(), 1);
     EXPECT_FALSE(load.listener.warnings().contains(QStringLiteral("Warning, missing TRLR record at end of file")));
+}
+
+// Many files split a long value at a blank and leave the blank at the end of
+// the line before the CONC line: it stays, so that the words stay apart. A
+// file split the standard's way reads as before.
+TEST(Load, BlanksBeforeAContinuationByConcStayInTheValue) {
+    const std::pair<const char*, const char*> cases[] = {
+        // The blank at the end of the line, after the delimiter, on both sides.
+        {"1 NOTE Vol 9 page 326 \n2 CONC Revolution Soldiers", "Vol 9 page 326 Revolution Soldiers"},
+        {"1 NOTE from Montgomery\n2 CONC  and Botetourt", "from Montgomery and Botetourt"},
+        {"1 NOTE both \n2 CONC  sides", "both  sides"},
+        // Split inside a word.
+        {"1 NOTE Green\n2 CONC brier", "Greenbrier"},
+        // Several blanks, and a CONC line that a CONC line continues.
+        {"1 NOTE a   \n2 CONC b \n2 CONC c", "a   b c"},
+        // A CONC line of blanks only keeps those after its delimiter.
+        {"1 NOTE a\n2 CONC   \n2 CONC b", "a  b"},
+        // After CONT, the blanks of the CONT line.
+        {"1 NOTE first \n2 CONT second \n2 CONC third", "first\nsecond third"},
+        // A line that no CONC continues loses its trailing blanks.
+        {"1 NOTE kept  \n2 CONT lines  ", "kept\nlines"},
+        {"1 NOTE alone  ", "alone"},
+        // A tag without a value: its blanks part it from nothing.
+        {"1 NOTE \n2 CONC text", "text"},
+        {"1 NOTE\n2 CONC  text", " text"},
+    };
+    for (const auto& [lines, value] : cases) {
+        GedLoad load;
+        const QByteArray file = QByteArray("0 HEAD\r\n1 CHAR ASCII\r\n0 @I1@ INDI\r\n") +
+                                QByteArray(lines).replace("\n", "\r\n") + "\r\n1 SEX F\r\n0 TRLR\r\n";
+        auto doc = load.loadBytes(file);
+        ASSERT_TRUE(doc) << lines;
+        const QList<GEDObject> data = GEDIndiClass(doc->GetXrefs().value(QStringLiteral("I1"))).GetData();
+        ASSERT_EQ(tagNames(data), QStringList({"NOTE", "SEX"})) << lines;
+        EXPECT_EQ(GEDOtherClass(data[0]).GetPayL(), QString::fromLatin1(value)) << lines;
+    }
+}
+
+// A few records of a real file (a shared NOTE record and a source citation
+// split at blanks that end the lines) read with their words apart.
+TEST(Load, WordsOfARealFileStayApartAcrossConcLines) {
+    GedLoad load;
+    auto doc = load.loadFixture(QStringLiteral("willis_excerpt.ged"));
+    ASSERT_TRUE(doc);
+    const QString notes = GEDIndiClass(doc->GetXrefs().value(QStringLiteral("I363"))).GetFullNotes();
+    for (const char* words : {"Vol 9 page 326 Revolution Soldiers of VA.", "from Montgomery and Botetourt County",
+                              "formed in 1799 from Greenbrier VA."})
+        EXPECT_TRUE(notes.contains(QLatin1String(words))) << words << "\n" << notes.toStdString();
+    const QString census = GEDIndiClass(doc->GetXrefs().value(QStringLiteral("I1088"))).GetFullNotes();
+    EXPECT_TRUE(census.contains(QLatin1String("Joseph WILLIS, Self, M, S, W, 29, Ohio"))) << census.toStdString();
+    EXPECT_TRUE(census.contains(QLatin1String("Rebecca MITCHELL, Sister"))) << census.toStdString();
 }
 
 TEST(Load, DoubledAtSignsInValuesReadAsOne) {

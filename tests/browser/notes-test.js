@@ -1,15 +1,23 @@
-// Notes of tag soup, as a GEDCOM file from anyone may hold them, made safe and
-// written into an HTML chart (make_notes_chart), then read by Chromium:
+// Notes of tag soup, as a GEDCOM file from anyone may hold them, taken the
+// user's way to an HTML chart (make_notes_chart: the GEDCOM browser's
+// export, the tree file, the chart run), then read by Chromium:
 // - every notes holder is on the page, hidden, and directly in the notes
 //   block, which holds nothing else;
-// - each word that Chromium shows of a note as its writer wrote it stands in
-//   that note's own holder, and no word of a note stands anywhere else;
-// - a holder holds only the elements and attributes a note may keep, and
-//   its links and pictures lead to no script;
+// - each word that Chromium shows of a piece of a person's notes read on its
+//   own (each NOTE, own or shared, each event's sentence of date, place and
+//   value, each event's NOTE) stands in that person's holder, after the words
+//   of the pieces before it, and no word of a note stands anywhere else;
+// - a holder holds only the elements and attributes a note may keep, its
+//   links and pictures lead to no script, and no address holds a line break
+//   that its note did not;
 // - no script of a note runs, on the page or in the information panel that
-//   shows the notes.
-// The notes are generated from a fixed seed; NOTES_SEED and NOTES_COUNT
-// choose others.
+//   shows the notes, which shows the same words in the same order.
+// Persons have several NOTEs, shared NOTE records among them, events whose
+// place or value holds mark-up, and now and then a paragraph too long for
+// one line of a tree file with script and blank-holding addresses where it
+// must be broken. Values are split over CONC lines in the ways real files
+// split them. The notes are generated from a fixed seed; NOTES_SEED and
+// NOTES_COUNT (persons) choose others.
 //
 // Usage: node notes-test.js <make_notes_chart> <program data folder> <output folder>
 'use strict';
@@ -56,91 +64,232 @@ const OTHERS = ['em', 'strong', 'font', 'table', 'td', 'ul', 'li', 'form', 'inpu
 const ATTRIBUTES = ['href', 'src', 'alt', 'width', 'target', 'align', 'title', 'style', 'class', 'id', 'data-start',
     'data-event', 'data-evtype', 'data-gpayl', 'onerror', 'onclick', 'onload', 'onmouseover', 'onfocus', 'autofocus',
     'formaction', 'srcdoc', 'xlink:href'];
+// Addresses: safe ones, script ones written every way a browser still reads
+// as a script, place-key references whose "$" the chart drops one after
+// another where the tree has no such key, and addresses holding blanks.
 const VALUES = ['http://example.org/x', 'https://example.org/?a=1&amp;b=2', 'mailto:ann@example.org', '#top',
     'pictures/a.png', '$docs:hans.html', 'kvRan()', 'javascript:kvRan()', ' JaVaScRiPt:kvRan()',
     'java&#x09;script:kvRan()', 'jav&Tab;ascript:kvRan()', '&#106;avascript:kvRan()', 'javascript&colon;kvRan()',
     'java\tscript:kvRan()', 'data:text/html,<script>kvRan()</script>', 'vbscript:kvRan()', '{1850}', 'Birth',
     'a "quoted" value', "it's", '1<2>0', 'left', '_blank', '$javascript:kvRan()', '$data:text/html,x',
-    '$java&#x09;script:kvRan()'];
+    '$java&#x09;script:kvRan()', '$$javascript:kvRan()', '$$$JaVaScRiPt:kvRan()', '$$vbscript:kvRan()',
+    'java script:kvRan()', 'http://example.org/my docs/a.html'];
 // Every control character but carriage return and line feed, which a
-// tree file's note lines cannot hold inside a line, and more often the form
-// feed, which a browser takes for white space inside a tag.
+// GEDCOM line cannot hold, and more often the form feed, which a browser
+// takes for white space inside a tag.
 const CONTROLS = Array.from({ length: 32 }, (_, c) => String.fromCharCode(c))
     .filter((c) => c !== '\r' && c !== '\n').concat(['\f', '\f', '\f', '\t']);
 // Mark-up a browser shows nothing of, or ends early.
 const HIDDEN = ['<!--', '-->', '--!>', '--', '<!-->', '<!--->', '<!---->', '<!--!>', '<?x ', '<?php ?>', '<!x ',
     '<!DOCTYPE html>', '</ x ', '</>', '</3 ', '>', '<', '&', '&amp;', '"', "'", '=', '/'];
+// What a piece may leave open for the next one.
+const OPEN_ENDS = ['<!-- ', '<!--', '<b class=', '<a href="', '<i title=\'x', '<b>', '<h1>', '<a href="#">',
+    '<p>', '<b><b><b><b><b><b><b><b><b><b><b><b><b><b><b><b><b><b><b><b>', '<textarea>', '<script>', '<'];
 
-function generateNote(n, random) {
+// A piece of a person's notes: its text, and the persons whose notes hold it.
+// Its words are "kv" + its number + "w" + a number + "z".
+const pieces = [];
+function newPiece() {
+    pieces.push({ text: '', owners: [] });
+    return pieces.length - 1;
+}
+
+function makeSoup(random) {
     const pick = (list) => list[Math.floor(random() * list.length)];
     const anyCase = (text) => Array.from(text, (c) => (random() < 0.3 ? c.toUpperCase() : c)).join('');
-    // A control character inside a tag now and then.
     const maybeControl = () => (random() < 0.25 ? pick(CONTROLS) : '');
-    const gap = () => pick([' ', ' ', '\t', '\n', '/', '']) + maybeControl();
-    let words = 0;
-    const word = () => `kv${n}w${++words}z`;
-    const value = () => {
-        const v = random() < 0.2 ? word() : pick(VALUES);
-        const quote = pick(['"', "'", '']);
-        return quote ? quote + v.split(quote).join('') + quote : v.replace(/[\s>]/g, '');
-    };
-    const startTag = (name) => {
-        let tag = '<' + anyCase(name) + maybeControl();
-        const count = Math.floor(random() * 4);
-        for (let i = 0; i < count; ++i) {
-            tag += gap() + anyCase(pick(name in KEPT && random() < 0.5 && KEPT[name].length ? KEPT[name] : ATTRIBUTES));
-            if (random() < 0.85) tag += maybeControl() + '=' + maybeControl() + value();
-        }
-        return tag + maybeControl() + (random() < 0.15 ? '/' : '') + '>';
-    };
-    const endTag = (name) => '</' + anyCase(name) + maybeControl() + (random() < 0.1 ? ' x=1' : '') + '>';
+    const gap = (lines) => pick([' ', ' ', '\t', lines ? '\n' : ' ', '/', '']) + maybeControl();
     const elementName = () => (random() < 0.65 ? pick(Object.keys(KEPT)) : pick(OTHERS));
 
-    const pieces = [];
-    const foreign = random() < 0.2;  // inline SVG or MathML allowed in this note
-    const length = 5 + Math.floor(random() * 30);
-    for (let i = 0; i < length; ++i) {
-        const r = random();
-        if (r < 0.35) pieces.push(pick([' ', '', '\n']) + word() + pick([' ', '', '.']));
-        else if (r < 0.6) {
-            const name = elementName();
-            if (foreign || (name !== 'svg' && name !== 'math')) pieces.push(startTag(name));
-        } else if (r < 0.8) pieces.push(endTag(elementName()));
-        else if (r < 0.95) pieces.push(pick(HIDDEN));
-        // A CDATA section is text inside SVG and MathML, which notes read as
-        // HTML, where it is a bogus comment.
-        else if (!foreign) pieces.push('<![CDATA[ ' + word() + ' ]]>');
-        else pieces.push(word());
+    // Tag soup of `length` bits for piece `id`, on one line or several.
+    return (id, length, lines) => {
+        let words = 0;
+        const word = () => `kv${id}w${++words}z`;
+        const value = () => {
+            const v = random() < 0.2 ? word() : pick(VALUES);
+            const quote = pick(['"', "'", '']);
+            return quote ? quote + v.split(quote).join('') + quote : v.replace(/[\s>]/g, '');
+        };
+        const startTag = (name) => {
+            let tag = '<' + anyCase(name) + maybeControl();
+            const count = Math.floor(random() * 4);
+            for (let i = 0; i < count; ++i) {
+                tag += gap(lines) + anyCase(pick(name in KEPT && random() < 0.5 && KEPT[name].length ? KEPT[name] : ATTRIBUTES));
+                if (random() < 0.85) tag += maybeControl() + '=' + maybeControl() + value();
+            }
+            return tag + maybeControl() + (random() < 0.15 ? '/' : '') + '>';
+        };
+        const endTag = (name) => '</' + anyCase(name) + maybeControl() + (random() < 0.1 ? ' x=1' : '') + '>';
+        const bits = [];
+        const foreign = random() < 0.2;  // inline SVG or MathML allowed in this note
+        // Most notes hold an end tag, so that they are read as HTML.
+        if (random() < 0.8) bits.push(pick(['<b>', '']) + word() + pick(['</b>', '<br>', '</i>']) + ' ');
+        for (let i = 0; i < length; ++i) {
+            const r = random();
+            if (r < 0.35) bits.push(pick([' ', '', lines ? '\n' : ' ']) + word() + pick([' ', '', '.']));
+            else if (r < 0.6) {
+                const name = elementName();
+                if (foreign || (name !== 'svg' && name !== 'math')) bits.push(startTag(name));
+            } else if (r < 0.8) bits.push(endTag(elementName()));
+            else if (r < 0.95) bits.push(pick(HIDDEN));
+            // A CDATA section is text inside SVG and MathML, which notes read
+            // as HTML, where it is a bogus comment.
+            else if (!foreign) bits.push('<![CDATA[ ' + word() + ' ]]>');
+            else bits.push(word());
+        }
+        if (random() < 0.3) bits.push(pick(OPEN_ENDS));
+        return bits.join('');
+    };
+}
+
+// A paragraph longer than a tree file's line (65,536 bytes), which must be
+// broken over several: no blank outside a tag where the break must fall, but
+// addresses with blanks, script addresses behind "$" and plain words.
+function longParagraph(id, random) {
+    let words = 0;
+    const word = () => `kv${id}w${++words}z`;
+    const filler = (n) => '-filler'.repeat(Math.ceil(n / 7)).slice(0, n);
+    const links = [];
+    for (let i = 0; i < 60; ++i) {
+        links.push(['<a href="java script:kvRan()">', '<a href="$$JaVaScRiPt:kvRan()">', '<a href=\'$$$javascript:kvRan()\'>',
+            '<a href="http://example.org/my docs/a.html">', '<img alt="a b c" src="my pictures/p.png">'][i % 5]);
+        if (i % 5 !== 4) links.push(word() + '</a>');
     }
-    return pieces.join('');
+    return word() + '<b>' + filler(19000 + Math.floor(random() * 2500)) + '</b>' + links.join('') +
+        '<i>' + filler(45000) + '</i> ' + word();
+}
+
+// The GEDCOM lines of a value: a line feed starts a CONT line; the rest is
+// cut into CONC lines of up to some 100 characters, as real files cut them:
+// at a blank left at the end of the line, at a blank put after the
+// delimiter, or inside a word. "@" is written twice, as GEDCOM asks.
+function valueLines(level, tag, value, random) {
+    const out = [];
+    value.split('\n').forEach((line, l) => {
+        let first = true;
+        let rest = line;
+        do {
+            let cut = rest.length;
+            if (rest.length > 120) {
+                cut = 40 + Math.floor(random() * 80);
+                const blank = rest.lastIndexOf(' ', cut);
+                const style = random();
+                if (blank > 0 && style < 0.5) cut = blank + 1;  // the blank ends the line
+                else if (blank > 0 && style < 0.75) cut = blank;  // the blank follows the delimiter
+            }
+            const head = first ? (l === 0 ? `${level} ${tag}` : `${level + 1} CONT`) : `${level + 1} CONC`;
+            out.push(head + ' ' + rest.slice(0, cut).replace(/@/g, '@@'));
+            rest = rest.slice(cut);
+            first = false;
+        } while (rest.length);
+    });
+    return out;
+}
+
+// A GEDCOM file of `count` persons n1, n2, ... and shared NOTE records
+// s1, s2, ...; returns its text and, for each person, its pieces in the order
+// the chart shows them, in groups whose order is fixed (the person's NOTEs,
+// then each event's sentence and NOTEs).
+function generateGedcom(count, random) {
+    const pick = (list) => list[Math.floor(random() * list.length)];
+    const soup = makeSoup(random);
+    const noteText = (id) => (random() < 0.03 ? longParagraph(id, random) : soup(id, 3 + Math.floor(random() * 25), true));
+    const shared = Array.from({ length: Math.max(1, Math.floor(count / 8)) }, () => {
+        const id = newPiece();
+        pieces[id].text = noteText(id);
+        return id;
+    });
+    const lines = ['0 HEAD', '1 SOUR NotesTest', '1 GEDC', '2 VERS 5.5.1', '2 FORM LINEAGE-LINKED', '1 CHAR UTF-8'];
+    const persons = [];
+    const own = (id, person) => pieces[id].owners.push(person);
+    for (let n = 1; n <= count; ++n) {
+        lines.push(`0 @n${n}@ INDI`, `1 NAME Note /N${n}/`, '1 SEX U');
+        const notes = [];
+        const used = new Set();
+        const noteCount = 1 + Math.floor(random() * 4);
+        for (let i = 0; i < noteCount; ++i) {
+            if (random() < 0.3) {
+                const id = pick(shared);
+                if (used.has(id)) continue;
+                used.add(id);
+                lines.push(`1 NOTE @s${id}@`);
+                notes.push(id);
+            } else {
+                const id = newPiece();
+                pieces[id].text = noteText(id);
+                lines.push(...valueLines(1, 'NOTE', pieces[id].text, random));
+                notes.push(id);
+            }
+        }
+        const groups = [notes];
+        // Events whose place or value holds mark-up, with NOTEs of their own.
+        const eventNotes = (group) => {
+            const k = Math.floor(random() * 3);
+            for (let i = 0; i < k; ++i) {
+                const id = newPiece();
+                pieces[id].text = soup(id, 2 + Math.floor(random() * 10), true);
+                lines.push(...valueLines(2, 'NOTE', pieces[id].text, random));
+                group.push(id);
+            }
+        };
+        const oneLine = (id) => soup(id, 1 + Math.floor(random() * 6), false).replace(/^ +| +$/g, '') || `kv${id}w0z`;
+        if (random() < 0.6) {
+            const id = newPiece();
+            const place = oneLine(id);
+            pieces[id].text = 'Born in 1850 in ' + place + '.';
+            lines.push('1 BIRT', '2 DATE 1850', ...valueLines(2, 'PLAC', place, random));
+            const group = [id];
+            eventNotes(group);
+            groups.push(group);
+        }
+        if (random() < 0.5) {
+            const id = newPiece();
+            const value = oneLine(id);
+            pieces[id].text = 'Occupation: ' + value + '.';
+            lines.push(...valueLines(1, 'OCCU', value, random));
+            const group = [id];
+            eventNotes(group);
+            groups.push(group);
+        }
+        groups.flat().forEach((id) => own(id, n));
+        persons.push(groups);
+    }
+    for (const id of shared) lines.push(...valueLines(0, `@s${id}@ NOTE`, pieces[id].text, random));
+    lines.push('0 TRLR');
+    return { gedcom: lines.join('\r\n') + '\r\n', persons };
 }
 
 // ---------------------------------------------------------------- checks
 
-// Runs in the page: each note as Chromium reads it on its own, then each
+// Runs in the page: each piece as Chromium reads it on its own, then each
 // holder as the chart's page holds it and as the information panel shows it.
-async function readPage([notes, kept]) {
-    const wordsOf = (text) => text.match(/kv\d+w\d+z/g) || [];
-    const ownerOf = (word) => Number(word.slice(2, word.indexOf('w')));
-    const result = { holders: [], strays: [], loose: [], hidden: [], nested: [], words: [], marks: [], panels: [] };
+async function readPage([texts, owners, persons, kept]) {
+    const wordPattern = /(?<![A-Za-z0-9])kv\d+w\d+z(?![A-Za-z0-9])/g;
+    const wordsOf = (text) => text.match(wordPattern) || [];
+    const pieceOf = (word) => Number(word.slice(2, word.indexOf('w')));
+    const result = { holders: [], strays: [], loose: [], hidden: [], nested: [], words: [], order: [], marks: [],
+        breaks: [], panels: [] };
 
-    // What a browser shows of each note as the chart's file would hold it:
+    // What a browser shows of each piece as the chart's file would hold it:
     // its text, in an inert document where nothing loads or runs. That file
     // holds the characters XML does not allow (controls, a form feed among
     // them, and lone surrogates) as U+FFFD.
-    const asWritten = (note) => note.replace(
+    const asWritten = (text) => text.replace(
         /[\u0000-\u0008\u000B\u000C\u000E-\u001F\uFFFE\uFFFF]|[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g,
         '\uFFFD');
     const inert = document.implementation.createHTMLDocument('');
-    const shown = notes.map((note) => {
-        inert.body.innerHTML = asWritten(note);
+    const shown = texts.map((text) => {
+        inert.body.innerHTML = asWritten(text);
         return wordsOf(inert.body.textContent);
     });
 
-    const holders = notes.map((_, i) => document.getElementById('PN_n' + (i + 1)));
+    const holders = persons.map((_, i) => document.getElementById('PN_n' + (i + 1)));
     const isHolder = new Set(holders);
     const block = holders[0] && holders[0].parentElement;
-    result.holders = holders.map((h, i) => (h ? null : i + 1)).filter(Boolean);
+    // A person whose notes a browser shows nothing of (a comment from the
+    // start, say) may have no holder.
+    result.holders = holders.map((h, i) => (h || !persons[i].flat().some((id) => shown[id].length) ? null : i + 1))
+        .filter(Boolean);
     result.hidden = holders.map((h, i) => (h && getComputedStyle(h).display !== 'none' ? i + 1 : null)).filter(Boolean);
     result.nested = holders.map((h, i) => (h && h.parentElement !== block ? i + 1 : null)).filter(Boolean);
     if (block) {
@@ -148,8 +297,9 @@ async function readPage([notes, kept]) {
             !(c.nodeType === Node.TEXT_NODE && !c.data.trim())).map((c) => (c.outerHTML || c.data).slice(0, 80));
     }
 
-    // Elements and attributes a note may not keep, and links or pictures
-    // that lead to a script or a document of their own.
+    // Elements and attributes a note may not keep, links or pictures that
+    // lead to a script or a document of their own, and addresses broken
+    // over lines (no generated address holds a line break).
     const leadsToScript = (value) => {
         try {
             return ['javascript:', 'vbscript:', 'data:'].includes(new URL(value, document.baseURI).protocol);
@@ -174,34 +324,75 @@ async function readPage([notes, kept]) {
         }
         return bad;
     };
+    const brokenAddresses = (root) => Array.from(root.querySelectorAll('[href], [src]'))
+        .map((e) => e.getAttribute('href') || e.getAttribute('src') || '').filter((v) => /[\r\n]/.test(v));
 
-    // Every text of the page: a note's word must stand in its own holder.
+    // Every word of the page must stand in the holder of a person whose
+    // notes hold its piece, or in the tooltip of that person's box.
     const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
     for (let t = walker.nextNode(); t; t = walker.nextNode()) {
-        let holder = null;
-        for (let e = t.parentElement; e; e = e.parentElement) if (isHolder.has(e)) { holder = e; break; }
-        for (const w of wordsOf(t.data)) {
-            if (!holder || holders.indexOf(holder) + 1 !== ownerOf(w)) result.loose.push(w + ' in ' + (holder ? holder.id : 'the page'));
+        let person = 0, where = 'the page';
+        for (let e = t.parentElement; e; e = e.parentElement) {
+            if (isHolder.has(e)) {
+                person = holders.indexOf(e) + 1;
+                where = e.id;
+                break;
+            }
+            const tooltip = t.parentElement.localName === 'title' && /^PN-n(\d+)$/.exec(e.id || '');
+            if (tooltip) {
+                person = Number(tooltip[1]);
+                where = 'the tooltip of ' + e.id;
+                break;
+            }
         }
+        for (const w of wordsOf(t.data)) if (!owners[pieceOf(w)].includes(person)) result.loose.push(w + ' in ' + where);
     }
-    if (document.body.innerText.match(/kv\d+w\d+z/)) result.loose.push('shown: ' + document.body.innerText.match(/kv\d+w\d+z/)[0]);
+    const visible = document.body.innerText.match(/kv\d+w\d+z/);
+    if (visible) result.loose.push('shown: ' + visible[0]);
+
+    // Every word shown of each piece stands in the text, and the words of a
+    // piece stand after those of the pieces before it in its group.
+    const wordsAndOrder = (text, groups) => {
+        const at = new Map();
+        let m;
+        wordPattern.lastIndex = 0;
+        while ((m = wordPattern.exec(text))) if (!at.has(m[0])) at.set(m[0], m.index);
+        const missing = [], disorder = [];
+        for (const group of groups) {
+            let last = -1, lastPiece = null;
+            for (const id of group) {
+                const places = shown[id].filter((w) => at.has(w)).map((w) => at.get(w));
+                missing.push(...shown[id].filter((w) => !at.has(w)));
+                if (!places.length) continue;
+                if (Math.min(...places) < last) disorder.push(lastPiece + ' before ' + id);
+                last = Math.max(last, ...places);
+                lastPiece = id;
+            }
+        }
+        return { missing, disorder };
+    };
 
     const images = [];
     holders.forEach((h, i) => {
         if (!h) return;
-        const missing = shown[i].filter((w) => !h.textContent.includes(w));
-        if (missing.length) result.words.push({ note: i + 1, missing, holder: h.innerHTML.slice(0, 300) });
+        const { missing, disorder } = wordsAndOrder(h.textContent, persons[i]);
+        if (missing.length) result.words.push({ person: i + 1, missing: missing.slice(0, 5), holder: h.innerHTML.slice(0, 300) });
+        if (disorder.length) result.order.push({ person: i + 1, disorder });
         const bad = badMarkup(h);
-        if (bad.length) result.marks.push({ note: i + 1, bad });
+        if (bad.length) result.marks.push({ person: i + 1, bad });
+        const broken = brokenAddresses(h);
+        if (broken.length) result.breaks.push({ person: i + 1, broken: broken.map((v) => v.slice(0, 80)) });
         // The information panel reads the holder again and shows the nodes
         // in the live page.
         if (typeof tp_notes === 'function') {
             const shownInPanel = document.createElement('div');
             shownInPanel.appendChild(tp_notes('P', 'N', 'n' + (i + 1)));
             document.body.appendChild(shownInPanel);
-            const lost = shown[i].filter((w) => !shownInPanel.textContent.includes(w));
-            const badInPanel = badMarkup(shownInPanel);
-            if (lost.length || badInPanel.length) result.panels.push({ note: i + 1, lost, bad: badInPanel });
+            const panel = wordsAndOrder(shownInPanel.textContent, persons[i]);
+            const badInPanel = badMarkup(shownInPanel).concat(brokenAddresses(shownInPanel));
+            if (panel.missing.length || panel.disorder.length || badInPanel.length) {
+                result.panels.push({ person: i + 1, lost: panel.missing.slice(0, 5), disorder: panel.disorder, bad: badInPanel });
+            }
             images.push(...shownInPanel.querySelectorAll('img'));
             shownInPanel.remove();
         }
@@ -215,7 +406,7 @@ async function readPage([notes, kept]) {
             img.addEventListener('error', resolve);
         })));
     result.ran = window.kvRuns || 0;
-    result.notesWithShownWords = shown.filter((w) => w.length).length;
+    result.piecesWithShownWords = shown.filter((w) => w.length).length;
     return result;
 }
 
@@ -226,14 +417,13 @@ async function main() {
     }
     fs.rmSync(outDir, { recursive: true, force: true });
     fs.mkdirSync(outDir, { recursive: true });
-    const random = makeRandom(SEED);
-    const notes = Array.from({ length: COUNT }, (_, i) => generateNote(i + 1, random));
-    const notesFile = path.join(outDir, 'notes.json');
-    fs.writeFileSync(notesFile, JSON.stringify(notes));
+    const { gedcom, persons } = generateGedcom(COUNT, makeRandom(SEED));
+    const gedFile = path.join(outDir, 'notes.ged');
+    fs.writeFileSync(gedFile, '\uFEFF' + gedcom);
     let chart = '';
     try {
-        chart = childProcess.execFileSync(generator, [dataDir, notesFile, path.join(outDir, 'chart')],
-            { encoding: 'utf8' }).trim();
+        chart = childProcess.execFileSync(generator, [dataDir, gedFile, path.join(outDir, 'chart')],
+            { encoding: 'utf8', maxBuffer: 1 << 24 }).trim();
     } catch (e) {
         check('the chart with the notes is written', false, String(e.stderr || e.message));
     }
@@ -244,21 +434,26 @@ async function main() {
         await context.addInitScript(() => { window.kvRan = () => { window.kvRuns = (window.kvRuns || 0) + 1; }; });
         const problems = [];
         const page = await openPage(context, 'file://' + chart, problems, 30000);
-        const found = await page.evaluate(readPage, [notes, KEPT]);
+        const found = await page.evaluate(readPage, [pieces.map((p) => p.text), pieces.map((p) => p.owners), persons, KEPT]);
         const first = (list) => JSON.stringify(list.slice(0, 3));
-        console.log(`${COUNT} notes from seed ${SEED}; ${found.notesWithShownWords} with words a browser shows`);
-        check('every note has its holder on the page', found.holders.length === 0, first(found.holders));
+        console.log(`${COUNT} persons with ${pieces.length} pieces of notes from seed ${SEED}; ` +
+            `${found.piecesWithShownWords} with words a browser shows`);
+        check('every person with notes has its holder on the page', found.holders.length === 0, first(found.holders));
         check('every holder is hidden', found.hidden.length === 0, first(found.hidden));
         check('every holder stands directly in the notes block', found.nested.length === 0, first(found.nested));
         check('the notes block holds the holders and nothing else', found.strays.length === 0, first(found.strays));
-        check('no word of a note stands outside its own holder or shows on the page', found.loose.length === 0,
-            first(found.loose));
-        check('every word a browser shows of a note stands in its holder', found.words.length === 0,
-            found.words.length + ' notes: ' + first(found.words));
-        check('holders keep only the elements and attributes a note may hold', found.marks.length === 0,
-            found.marks.length + ' notes: ' + first(found.marks));
-        check('the information panel shows every word and nothing else', found.panelsChecked && found.panels.length === 0,
-            first(found.panels));
+        check('no word of a note stands outside the holders of its persons or shows on the page',
+            found.loose.length === 0, first(found.loose));
+        check('every word a browser shows of a piece of notes stands in its person\'s holder', found.words.length === 0,
+            found.words.length + ' persons: ' + first(found.words));
+        check('the pieces of a person\'s notes keep their order', found.order.length === 0,
+            found.order.length + ' persons: ' + first(found.order));
+        check('holders keep only the elements and attributes a note may hold, and no address leads to a script',
+            found.marks.length === 0, found.marks.length + ' persons: ' + first(found.marks));
+        check('no address of a holder is broken over lines', found.breaks.length === 0,
+            found.breaks.length + ' persons: ' + first(found.breaks));
+        check('the information panel shows every word in order and nothing else',
+            found.panelsChecked && found.panels.length === 0, first(found.panels));
         check('no script of a note runs', found.ran === 0, found.ran + ' runs');
         // Pictures and links of the notes lead nowhere here: failed requests
         // and the console's reports of them are expected.

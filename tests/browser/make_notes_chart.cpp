@@ -17,9 +17,9 @@
 
 #include "AppError.h"
 #include "ChartRun.h"
-#include "GEDBrowserHost.h"
 #include "GEDBrowserSession.h"
 #include "LoadedGEDCOMClass.h"
+#include "OkBrowserHost.h"
 #include "RecordingReporter.h"
 #include "SVGApplications.h"
 #include "SVGDisplay.h"
@@ -31,22 +31,6 @@ int fail(const QString& why) {
     std::fprintf(stderr, "make_notes_chart: %s\n", qPrintable(why));
     return 1;
 }
-
-// A GEDCOM browser whose user answers every box with OK.
-class NotesBrowserHost : public GEDBrowserHost {
-public:
-    QStringList warnings;
-    void logLine(const QString&, LogColour) override {}
-    void warn(const QString& text) override { warnings << text; }
-    bool warnDiscard(const QString& text) override {
-        warnings << text;
-        return false;
-    }
-    bool askYesNo(const QString&) override { return false; }
-    void showInformation(const QString&) override {}
-    void setClipboardText(const QString&) override {}
-    void editPlaceKeys(PlaceKeyClass&) override {}
-};
 
 std::shared_ptr<SVGTree> loadTree(const QString& file, SVGApplications& apps, RecordingReporter& reporter) {
     auto tree = std::make_shared<SVGTree>();
@@ -78,7 +62,7 @@ int main(int argc, char** argv) {
     QStringList files;
     try {
         apps.Initialise(dataFolder, reporter);
-        NotesBrowserHost host;
+        OkBrowserHost host;
         LoadedGEDCOMClass holder;
         GEDBrowserSession session(host);
         session.open(holder);

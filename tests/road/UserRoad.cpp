@@ -94,7 +94,7 @@ QString UserRoad::importGedcom(const QString& gedFile, bool pictures) {
     const QString pictureFolder = source.absoluteDir().filePath(QStringLiteral("pictures"));
     if (QFileInfo(pictureFolder).isDir()) copyFolder(pictureFolder, QDir(work_).filePath(QStringLiteral("pictures")));
 
-    RoadBrowserHost host;
+    OkBrowserHost host;
     LoadedGEDCOMClass holder;
     GEDBrowserSession session(host);
     session.open(holder);

@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <QTextEdit>
 
-#include "GEDBrowserHost.h"
 #include "LogReporter.h"
+#include "OkBrowserHost.h"
 #include "RecordingReporter.h"
 #include "SVGApplications.h"
 #include "SVGTree.h"
@@ -27,23 +27,6 @@ struct TreeShape {
     int occupiedCells() const;
     // The first difference from other, "" when there is none.
     QString differenceFrom(const TreeShape& other) const;
-};
-
-// A GEDCOM browser host that answers every warning with OK and records what
-// the browser shows.
-class RoadBrowserHost : public GEDBrowserHost {
-public:
-    QStringList log, warnings;
-    void logLine(const QString& text, LogColour) override { log << text; }
-    void warn(const QString& text) override { warnings << text; }
-    bool warnDiscard(const QString& text) override {
-        warnings << text;
-        return false;
-    }
-    bool askYesNo(const QString&) override { return false; }
-    void showInformation(const QString&) override {}
-    void setClipboardText(const QString&) override {}
-    void editPlaceKeys(PlaceKeyClass&) override {}
 };
 
 // The road a user takes from a GEDCOM file to a chart, one step at a time, as

@@ -364,6 +364,14 @@ QString withoutScriptAddresses(const QString& html) {
                 if (leadsToScript(a)) cuts.append({a.from, a.to});
         }
         if (cuts.isEmpty()) return text;
-        for (qsizetype i = cuts.size() - 1; i >= 0; --i) text.remove(cuts[i].first, cuts[i].second - cuts[i].first);
+        QString kept;
+        kept.reserve(text.size());
+        qsizetype from = 0;
+        for (const auto& [cut, end] : cuts) {
+            kept += QStringView(text).mid(from, cut - from);
+            from = end;
+        }
+        kept += QStringView(text).mid(from);
+        text = kept;
     }
 }

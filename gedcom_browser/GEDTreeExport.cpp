@@ -1,6 +1,7 @@
 #include "GEDTreeExport.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <QSet>
 #include <QStringList>
@@ -72,15 +73,9 @@ public:
         }
         blank = false;
         // Before the last tag that begins in it, after its start.
-        const Tag* last = nullptr;
-        for (auto it = std::upper_bound(tags_.cbegin(), tags_.cend(), limit - 1,
-                                        [](qsizetype at, const Tag& t) { return at < t.from; });
-             it != tags_.cbegin();) {
-            --it;
-            if (it->from > from) last = &*it;
-            break;
-        }
-        if (last) return last->from;
+        const auto next = std::upper_bound(tags_.cbegin(), tags_.cend(), limit - 1,
+                                           [](qsizetype at, const Tag& t) { return at < t.from; });
+        if (next != tags_.cbegin() && std::prev(next)->from > from) return std::prev(next)->from;
         // One tag longer than a line: between two of its attributes if it
         // can, else where the line is full.
         if (const Tag* tag = tagAround(limit - 1)) {

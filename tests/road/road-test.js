@@ -3,9 +3,11 @@
 // Chromium: every chart loads without a console error or failed request,
 // every person of the GEDCOM file has a drawn box, every person's picture
 // loads, clicking a box opens that person's info panel, and on an HTML page
-// the notes stay inside their hidden holders. The same checks
-// follow the road as a user starts it: the program opens an exported tree
-// with /D /L /P (the Tree Designer, Auto Layout, the chart) offscreen.
+// the notes stay inside their hidden holders. For the files NOTES_SHOWN
+// names, each person's notes and tooltip show every word of the GEDCOM file
+// where it belongs, and no address of a note leads to a script. The same
+// checks follow the road as a user starts it: the program opens an exported
+// tree with /D /L /P (the Tree Designer, Auto Layout, the chart) offscreen.
 //
 // Usage: node road-test.js <make_road_charts> <program> <program data folder> <output folder>
 //            <file.ged>[:nopictures][:program]...
@@ -80,12 +82,13 @@ function boxPlaces(chart) {
 // no text or link of a note outside its holder or shown on the page; each
 // holder keeps its note's text. The notes of unbalanced_notes.ged all
 // hold "kvLoose" and try to close their holders or stay open past them, with
-// tags a form feed would end and a comment that "--!>" ends.
+// tags a form feed would end and a comment that "--!>" ends; those of
+// whole_notes.ged hold "kvWhole".
 async function checkNoteHolders(page, label, chart, file) {
     if (!chart.endsWith('.html')) return;
     const written = Array.from(fs.readFileSync(chart, 'utf8').matchAll(/<div [^>]*id="([PF][^"]*)" style="display:none;">/g),
         (m) => m[1]);
-    const marker = 'kvLoose';
+    const marker = /whole_notes/.test(file) ? 'kvWhole' : 'kvLoose';
     const found = await page.evaluate(([ids, marker]) => {
         const holders = ids.map((id) => document.getElementById(id));
         const isHolder = new Set(holders);
@@ -126,11 +129,199 @@ async function checkNoteHolders(page, label, chart, file) {
     }
 }
 
+// What a reader must find of the notes of a file, by the person's key: the
+// words and phrases of its notes in the order they stand (compared on text
+// with each run of white space one blank, as a browser shows it), and the
+// tooltip of its box. Each note of whole_notes.ged tries a way in which one
+// piece of a record's notes could hide or change the next (a shared NOTE
+// record that ends in an open comment, a place or an occupation that opens
+// one, a note that ends inside a tag or leaves <b> open), words split over
+// CONC lines at a blank, a paragraph too long for a line of the tree file
+// whose only blanks near the end of a line stand inside addresses, links
+// whose addresses lead to a script once the chart drops their leading "$",
+// and brief notes holding "<" and ">" as text or block elements.
+// willis_excerpt.ged is a real file that splits long values at a blank.
+const NOTES_SHOWN = {
+    'whole_notes.ged': {
+        words: {
+            I1: ['kvWholeShared', 'kvWholeAfterSharedAdam', 'kvWholeAdamTown', 'Miller <!-- check', 'kvWholeOccuNote y'],
+            I2: ['kvWholeShared', 'kvWholeAfterSharedEve', 'Springfield <!-- unsure', 'kvWholeBirthNote x'],
+            I3: ['kvWholeScriptA kvWholeLinkA', 'kvWholeScriptB kvWholeLinkB', 'kvWholeScriptC c',
+                'kvWholeScriptD kvWholeLinkD', 'kvWholeScriptE kvWholeLinkE', 'kvWholeScriptF kvWholeLinkF',
+                'kvWholeOpenTag', 'kvWholeAfterTag z', 'kvWholeBoldStart kvWholeBoldOpen', 'kvWholePlain u'],
+            I4: ['kvWholeLink', 'kvWholeDocs', 'kvWholeTail tail1 tail2', 'tail5999 kvWholeParagraphEnd.'],
+            // A blank at the end of a NOTE, CONC or CONT line before a CONC
+            // line (the file's lines end in those blanks), after CONC's
+            // delimiter, on both sides; a word split.
+            I5: ['kvWholeConc words', 'kvWholeEnd kvWholeNext and', 'kvWholeLine kvWholeAfterLine,',
+                'kvWholeDelim kvWholeAfterDelim,', 'kvWholeBoth kvWholeSides,', 'kvWholeSplitWord.',
+                'kvWholeCont kvWholeAfterCont end.'],
+            I6: ['Age 3<5 Ann Bob, 7>6 Cid'],
+            I7: ['kvWholeOne', 'kvWholeTwo']
+        },
+        tooltips: { I6: 'Age 3<5 Ann Bob, 7>6 Cid', I7: 'kvWholeOne kvWholeTwo' },
+        // Words after a note that ended inside a tag are text, not an
+        // attribute of it; words after a note that left <b> open are not bold.
+        asText: ['kvWholeAfterTag'],
+        notBold: ['kvWholePlain'],
+        // Where a link leads, by its text: a blank in an address stays in it,
+        // and "java script:" is a relative address, not a script.
+        links: { kvWholeDocs: 'http://example.org/my%20docs/a.html', kvWholeLink: 'file:' }
+    },
+    'willis_excerpt.ged': {
+        words: {
+            I1088: ['Joseph WILLIS, Self, M, S, W, 29, Ohio'],
+            I363: ['page 326 Revolution', 'Montgomery and Botetourt', 'Greenbrier VA']
+        }
+    }
+};
+
+// Runs in the page: every notes holder as the reader gets it (on an HTML page
+// the hidden holder itself, and on both kinds of chart the nodes tp_notes
+// reads from it for the information panel; an SVG chart holds the notes'
+// HTML as text), with its text, its addresses and the text of its bold
+// elements; and the tooltips of the boxes asked for.
+function readNotes(tooltipKeys) {
+    const holders = Array.from(document.querySelectorAll('div[id]')).filter((d) => /^[PF][^_]*_/.test(d.id));
+    const read = (root) => {
+        const addresses = [];
+        for (const e of root.querySelectorAll('*')) {
+            for (const a of e.attributes) {
+                if (!/^(xlink:)?href$|^src$/i.test(a.name)) continue;
+                let url = null;
+                try {
+                    url = new URL(a.value, document.baseURI);
+                } catch (err) {
+                    // no address a browser would go to
+                }
+                addresses.push({ element: e.localName, attribute: a.name, value: a.value, url: url && url.href,
+                    protocol: url && url.protocol, text: e.textContent.trim() });
+            }
+        }
+        return {
+            text: root.textContent.replace(/\s+/g, ' '),
+            attributes: Array.from(root.querySelectorAll('*'), (e) => Array.from(e.attributes, (a) => a.value).join(' '))
+                .join(' '),
+            bold: Array.from(root.querySelectorAll('b, strong'), (e) => e.textContent).join(' '),
+            addresses
+        };
+    };
+    const notes = {};
+    for (const h of holders) {
+        const views = {};
+        if (!tp_isSVGDocument()) views.holder = read(h);
+        const type = h.id[0], inst = h.id.slice(1, h.id.indexOf('_')), key = h.id.slice(h.id.indexOf('_') + 1);
+        const panel = document.createElementNS('http://www.w3.org/1999/xhtml', 'div');
+        const nodes = tp_notes(type, inst, key);
+        if (nodes) panel.appendChild(nodes);
+        views.panel = read(panel);
+        notes[type + ':' + key] = views;
+    }
+    const tooltips = {};
+    for (const key of tooltipKeys) {
+        const box = Array.from(document.querySelectorAll('g[id^="P"]')).find((g) => g.id.endsWith('-' + key));
+        const title = box && box.querySelector('title');
+        tooltips[key] = title ? title.textContent : null;
+    }
+    return { notes, tooltips, ran: window.kvRuns || 0 };
+}
+
+// The notes of the files NOTES_SHOWN names, on both kinds of chart.
+async function checkNotesShown(page, label, file) {
+    const expected = NOTES_SHOWN[file];
+    if (!expected) return;
+    const readable = await page.evaluate(() => typeof tp_notes === 'function' && typeof tp_isSVGDocument === 'function');
+    check(label + ': the page reads its notes holders with tp_notes', readable);
+    if (!readable) return;
+    const found = await page.evaluate(readNotes, Object.keys(expected.tooltips || {}));
+    const viewsOf = (key) => Object.entries(found.notes['P:' + key] || {});
+
+    // Each person's words, in order, in each view of its notes.
+    const misplaced = [];
+    for (const [key, words] of Object.entries(expected.words)) {
+        const views = viewsOf(key);
+        if (!views.length) misplaced.push(key + ': no holder');
+        for (const [view, { text }] of views) {
+            const wrong = [];
+            let at = 0;
+            for (const w of words) {
+                const i = text.indexOf(w, at);
+                if (i >= 0) {
+                    at = i + w.length;
+                    continue;
+                }
+                // Out of order, or what stands where its first word does.
+                const near = text.indexOf(w.split(' ')[0]);
+                wrong.push('"' + w + '"' + (text.includes(w) ? ' before the words it follows' : near < 0 ? ' missing' :
+                    ' missing; there is "' + text.slice(near, near + w.length + 10) + '"'));
+            }
+            if (wrong.length) misplaced.push(key + ' ' + view + ': ' + wrong.join(', '));
+        }
+    }
+    check(label + ': every person\'s notes show their words apart and in order', misplaced.length === 0,
+        misplaced.join('; '));
+
+    // No link or picture of any note leads to a script, nor a link to a data
+    // address; no script of a note ran.
+    const scripts = [];
+    for (const [id, views] of Object.entries(found.notes)) {
+        for (const [view, { addresses }] of Object.entries(views)) {
+            for (const a of addresses) {
+                if (['javascript:', 'vbscript:'].includes(a.protocol) ||
+                    (a.protocol === 'data:' && /href$/i.test(a.attribute))) {
+                    scripts.push(id + ' ' + view + ': <' + a.element + ' ' + a.attribute + '=' + JSON.stringify(a.value) + '>');
+                }
+            }
+        }
+    }
+    check(label + ': no link or picture of a note leads to a script, and none ran', scripts.length === 0 && found.ran === 0,
+        found.ran + ' runs; ' + scripts.join('; '));
+
+    if (expected.links) {
+        const wrong = [];
+        const seen = new Set();
+        for (const [id, views] of Object.entries(found.notes)) {
+            for (const [view, { addresses }] of Object.entries(views)) {
+                for (const a of addresses.filter((a) => a.text in expected.links)) {
+                    const want = expected.links[a.text];
+                    seen.add(a.text);
+                    if (want.endsWith(':') ? a.protocol !== want : a.url !== want) {
+                        wrong.push(id + ' ' + view + ': ' + a.text + ' leads to ' + JSON.stringify(a.url));
+                    }
+                }
+            }
+        }
+        for (const text of Object.keys(expected.links)) if (!seen.has(text)) wrong.push('no link ' + text);
+        check(label + ': the addresses of a long paragraph lead where the note says', wrong.length === 0, wrong.join('; '));
+    }
+
+    if (expected.asText || expected.notBold) {
+        const changed = [];
+        for (const views of Object.values(found.notes)) {
+            for (const [view, v] of Object.entries(views)) {
+                for (const w of expected.asText || []) {
+                    if (v.attributes.includes(w)) changed.push(w + ' in an attribute (' + view + ')');
+                }
+                for (const w of expected.notBold || []) if (v.bold.includes(w)) changed.push(w + ' bold (' + view + ')');
+            }
+        }
+        check(label + ': a note left inside a tag or with <b> open changes nothing of the next', changed.length === 0,
+            changed.join('; '));
+    }
+
+    if (expected.tooltips) {
+        const tips = Object.entries(expected.tooltips).filter(([key, tip]) => (found.tooltips[key] || '').trim() !== tip);
+        check(label + ': the tooltips show the brief notes as the reader wrote them', tips.length === 0,
+            JSON.stringify(found.tooltips));
+    }
+}
+
 async function checkChart(context, { file, persons, chart }) {
     const label = file + ' ' + path.extname(chart).slice(1);
     const problems = [];
     const page = await openPage(context, 'file://' + chart, problems, WAIT);
     await checkNoteHolders(page, label, chart, file);
+    await checkNotesShown(page, label, file);
     const drawn = await page.evaluate(() => {
         const shown = (e) => { const r = e.getBoundingClientRect(); return r.width > 0 && r.height > 0; };
         return {
@@ -210,6 +401,8 @@ async function main() {
         charts.push({ file: tree.file, persons: tree.persons, chart });
     }
     await inBrowser(outDir, check, async (context) => {
+        // A script of a note that ran would count here.
+        await context.addInitScript(() => { window.kvRan = () => { window.kvRuns = (window.kvRuns || 0) + 1; }; });
         for (const chart of charts) await checkChart(context, chart);
     });
     console.log(failures ? failures + ' check(s) failed' : 'all checks passed');

@@ -62,8 +62,10 @@ int ChartDataBlocks::iWriteNotesLines(const QStringList& sLines, bool bData) {
         QStringList page;
         page.reserve(sLines.size());
         for (const QString& line : sLines) page << sEncodeNonASCII(places.ExpandAllHTMLURLs(line, false));
-        const QString note = withoutScriptAddresses(page.join(u'\n'));
-        for (const QString& line : note.split(u'\n')) out_.WriteOutput(svg_ ? sCDataSafe(line) : line, false, kNotesWidth);
+        const QString note = page.size() == 1 ? page.first() : page.join(u'\n');
+        const QString safe = withoutScriptAddresses(note);
+        for (const QString& line : safe == note ? page : safe.split(u'\n'))
+            out_.WriteOutput(svg_ ? sCDataSafe(line) : line, false, kNotesWidth);
         return static_cast<int>(sLines.size());
     }
     for (const QString& line : sLines) {

@@ -349,7 +349,10 @@ QString htmlURLScheme(QStringView value, bool* unsure) {
 }
 
 QString withoutScriptAddresses(const QString& html) {
-    if (!html.contains(u'<')) return html;
+    // Without those names in it, no tag of the text has such an attribute.
+    if (!html.contains(u'<') ||
+        (!html.contains(u"href", Qt::CaseInsensitive) && !html.contains(u"src", Qt::CaseInsensitive)))
+        return html;
     QString text = html;
     for (;;) {
         // Taking an attribute out can make a tag read differently (a quote

@@ -164,6 +164,10 @@ int xmlCharacterUnits(const QString& s, qsizetype i) {
 }  // namespace
 
 QString sEncodeNonASCII(const QString& s) {
+    // Nearly every line of a chart holds only tabs and printable ASCII: it is
+    // shared, not copied.
+    const auto plain = [](QChar c) { return c == u'\t' || (c.unicode() >= 32 && c.unicode() < 128); };
+    if (std::all_of(s.cbegin(), s.cend(), plain)) return s;
     QString out;
     out.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i) {

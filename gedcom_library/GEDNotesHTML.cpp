@@ -40,40 +40,37 @@ EventPieces eventPieces(const GEDEventClass& event, const QString& head) {
     return {sAddFullStop(text), notePieces(event)};
 }
 
-// Each piece of a note made safe on its own (text that holds HTML kept to
-// the mark-up a note may hold, any other text escaped), so that whatever one
-// piece leaves open (a comment, a tag, an element) ends with it and hides or
-// changes nothing of the next; joined with `separator`.
-QString safePieces(const QStringList& pieces, const QString& separator, bool& unsafe) {
-    QString out;
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        if (i) out += separator;
-        out += sNoteTextToHTML(pieces[i], &unsafe);
-    }
-    return out;
-}
-
-QString safeEventText(const EventPieces& pieces, bool& unsafe) {
-    QString out = sNoteTextToHTML(pieces.sentence, &unsafe);
-    if (!pieces.notes.isEmpty()) out += u' ' + safePieces(pieces.notes, QStringLiteral("\n\n"), unsafe);
-    return out;
-}
-
-// The same as plain text, for brief notes: each piece without its mark-up.
-QString plainPieces(const QStringList& pieces) {
+// Each piece of a record's or an event's notes turned on its own by `turn`,
+// a blank line between two. Made safe each on its own (text that holds HTML
+// kept to the mark-up a note may hold, any other text escaped), whatever
+// one piece leaves open (a comment, a tag, an element) ends with it and
+// hides or changes nothing of the next.
+template <typename Turn>
+QString eachOnItsOwn(const QStringList& pieces, Turn turn) {
     QString out;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         if (i) out += QStringLiteral("\n\n");
-        out += sStripHTML(pieces[i]);
+        out += turn(pieces[i]);
     }
     return out;
 }
 
-QString plainEventText(const GEDEventClass& event, const QString& head) {
-    const EventPieces pieces = eventPieces(event, head);
-    QString out = sStripHTML(pieces.sentence);
-    if (!pieces.notes.isEmpty()) out += u' ' + plainPieces(pieces.notes);
+// The event's sentence and its notes, each turned on its own, as
+// EventPieces::joined puts them together.
+template <typename Turn>
+QString eventOnItsOwn(const EventPieces& pieces, Turn turn) {
+    QString out = turn(pieces.sentence);
+    if (!pieces.notes.isEmpty()) out += u' ' + eachOnItsOwn(pieces.notes, turn);
     return out;
+}
+
+auto madeSafe(bool& unsafe) {
+    return [&unsafe](const QString& piece) { return sNoteTextToHTML(piece, &unsafe); };
+}
+
+// Brief notes: each piece without its mark-up.
+QString plainEventText(const GEDEventClass& event, const QString& head) {
+    return eventOnItsOwn(eventPieces(event, head), sStripHTML);
 }
 
 // The element of a dated event: a span around escaped one-line text, a div
@@ -92,7 +89,7 @@ QString eventElement(const GEDEventClass& event, const QString& description, con
     if (!payload.isEmpty()) out += QStringLiteral(" data-gpayl=\"") + sEncodeEventAttr(payload) + u'"';
     const QString gtype = event.GetGType();
     if (!gtype.isEmpty()) out += QStringLiteral(" data-gtype=\"") + sEncodeEventAttr(gtype) + u'"';
-    out += u'>' + (block ? safeEventText(pieces, unsafe) : sEscapeXML(text)) + QStringLiteral("</") + element + u'>';
+    out += u'>' + (block ? eventOnItsOwn(pieces, madeSafe(unsafe)) : sEscapeXML(text)) + QStringLiteral("</") + element + u'>';
     return out;
 }
 
@@ -100,7 +97,7 @@ QString eventElement(const GEDEventClass& event, const QString& description, con
 // a note may not hold is reported once for the whole file.
 QString fullNotes(const GEDObject& record) {
     bool unsafe = false;
-    QString result = safePieces(notePieces(record), QStringLiteral("\n\n"), unsafe);
+    QString result = eachOnItsOwn(notePieces(record), madeSafe(unsafe));
     for (const GEDObject& line : record.GetData()) {
         if (line.kind() != GEDKind::Event) continue;
         const GEDEventClass event(line);
@@ -115,7 +112,7 @@ QString fullNotes(const GEDObject& record) {
             head += QStringLiteral(": ") + payload;
         const EventPieces pieces = eventPieces(event, head);
         if (!result.isEmpty()) result += QStringLiteral("\n\n");
-        result += event.GetDate().isEmpty() ? safeEventText(pieces, unsafe)
+        result += event.GetDate().isEmpty() ? eventOnItsOwn(pieces, madeSafe(unsafe))
                                             : eventElement(event, description, kind, pieces, unsafe);
     }
     if (unsafe) record.store()->reportUnsafeNotes(record.node());
@@ -131,7 +128,7 @@ QString GEDIndiClass::GetBriefNotes() const {
     if (isNull()) return QString();
     const GEDEventClass birth = GetBirth();
     const GEDEventClass death = GetDeath();
-    if (birth.isNull() && death.isNull()) return plainPieces(notePieces(*this));
+    if (birth.isNull() && death.isNull()) return eachOnItsOwn(notePieces(*this), sStripHTML);
     QString text;
     if (!birth.isNull()) text = plainEventText(birth, QStringLiteral("Born"));
     if (!death.isNull()) {
@@ -146,5 +143,5 @@ QString GEDFamClass::GetFullNotes() const { return isNull() ? QString() : fullNo
 QString GEDFamClass::GetBriefNotes() const {
     if (isNull()) return QString();
     const GEDEventClass marriage = GetMarriage();
-    return marriage.isNull() ? plainPieces(notePieces(*this)) : plainEventText(marriage, QStringLiteral("Married"));
+    return marriage.isNull() ? eachOnItsOwn(notePieces(*this), sStripHTML) : plainEventText(marriage, QStringLiteral("Married"));
 }

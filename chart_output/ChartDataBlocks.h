@@ -41,7 +41,8 @@ public:
     static QString sScriptString(const QString& sText);
 
 private:
-    // Writes the lines, expanding place keys to their internet locations;
+    // Writes the lines, expanding place keys to their internet locations
+    // (of notes, an address that would lead to a script is then taken out);
     // returns how many there were.
     int iWriteNotesLines(const QStringList& sLines, bool bData);
     void writeElementStart(const QString& sId, const QString& sClasses);

@@ -197,13 +197,6 @@ bool leadsToScript(const HTMLAttribute& attribute) {
     return scheme == u"javascript" || scheme == u"vbscript" || (link && scheme == u"data");
 }
 
-}  // namespace
-
-bool isHTMLTagSpace(QChar c) {
-    const char16_t u = c.unicode();
-    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\f' || u == u'\r';
-}
-
 HTMLContent htmlContentOf(QStringView name) {
     if (name == u"textarea" || name == u"title") return HTMLContent::EscapableText;
     if (name == u"style" || name == u"xmp" || name == u"iframe" || name == u"noembed" || name == u"noframes" ||
@@ -214,6 +207,9 @@ HTMLContent htmlContentOf(QStringView name) {
     return HTMLContent::Markup;
 }
 
+// Reads the tag whose "<" stands at `at`, step by step as a browser's
+// tokenizer does. False when the "<" begins no tag (a browser shows it as
+// text; the tag's name is then empty) or when the text ends inside the tag.
 bool readHTMLTag(QStringView text, qsizetype at, HTMLTag& tag) {
     const qsizetype n = text.size();
     qsizetype p = at + 1;
@@ -266,6 +262,13 @@ bool readHTMLTag(QStringView text, qsizetype at, HTMLTag& tag) {
         }
         tag.attributes.append(a);
     }
+}
+
+}  // namespace
+
+bool isHTMLTagSpace(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\f' || u == u'\r';
 }
 
 bool HTMLTokenizer::markupAt(qsizetype at) {

@@ -35,7 +35,6 @@ struct HTMLTag {
 // or as text up to the element's own end tag (its references decoded or
 // not), by a script's own rules, or as text to the end.
 enum class HTMLContent { Markup, EscapableText, RawText, ScriptText, PlainText };
-HTMLContent htmlContentOf(QStringView lowerName);
 
 // One stretch of the text as a browser reads it.
 struct HTMLToken {
@@ -78,11 +77,6 @@ private:
     HTMLContent pendingContent_ = HTMLContent::Markup;
     QString pendingName_;
 };
-
-// Reads the tag whose "<" stands at `at`. False when the "<" begins no tag
-// (a browser shows it as text; the tag's name is then empty) or when the
-// text ends inside the tag.
-bool readHTMLTag(QStringView text, qsizetype at, HTMLTag& tag);
 
 // The scheme of a link's or picture's address in lower case, as a browser's
 // URL parser reads the attribute value: references decoded, tab, line feed

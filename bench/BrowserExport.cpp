@@ -1,7 +1,7 @@
 #include "BrowserExport.h"
 
 #include <map>
-#include <utility>
+#include <tuple>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -36,16 +36,18 @@ QString benchFolder() {
     return dir.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(dir);
 }
 
-QString generatedTreeFile(int persons, std::uint32_t seed) {
+QString generatedTreeFile(int persons, std::uint32_t seed, GedcomNotes notes) {
     static QTemporaryDir dir(benchFolder() + QStringLiteral("/kvora_exported_XXXXXX"));
-    static std::map<std::pair<int, std::uint32_t>, QString> made;
-    auto it = made.find({persons, seed});
+    static std::map<std::tuple<int, std::uint32_t, GedcomNotes>, QString> made;
+    const auto key = std::make_tuple(persons, seed, notes);
+    auto it = made.find(key);
     if (it != made.end()) return it->second;
-    const QString folder = dir.filePath(QString::number(persons) + u'_' + QString::number(seed));
+    const QString folder = dir.filePath(QString::number(persons) + u'_' + QString::number(seed) +
+                                        (notes == GedcomNotes::Heavy ? QStringLiteral("_notes") : QString()));
     QDir().mkpath(folder);
     const QString gedcom = QDir(folder).filePath(QStringLiteral("generated.ged"));
-    writeGeneratedGedcom(gedcom.toStdString(), persons, seed);
+    writeGeneratedGedcom(gedcom.toStdString(), persons, seed, notes);
     BrowserExport browser;
     browser.load(gedcom);
-    return made[{persons, seed}] = browser.exportTo(folder);
+    return made[key] = browser.exportTo(folder);
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "GedcomGenerator.h"
 #include "QuietHosts.h"
 
 class GEDBrowserSession;
@@ -36,6 +37,7 @@ private:
 QString benchFolder();
 
 // The tree file a user gets from the project's generated GEDCOM file of
-// `persons` individuals (from `seed`) through the browser's export. Made
-// once per count and seed in a run, in a folder removed when the run ends.
-QString generatedTreeFile(int persons, std::uint32_t seed = 1);
+// `persons` individuals (from `seed`, with `notes`) through the browser's
+// export. Made once per count, seed and notes in a run, in a folder removed
+// when the run ends.
+QString generatedTreeFile(int persons, std::uint32_t seed = 1, GedcomNotes notes = GedcomNotes::Short);

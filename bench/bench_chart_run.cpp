@@ -2,18 +2,24 @@
 // notes and tooltips on every other person: header template, drawing, notes,
 // program data, navigation data and data signatures, as an SVG file and as an
 // HTML page with pan and zoom, with the shipped templates and definitions.
+// BM_ProcessNotesHeavyTree does the same on the tree the GEDCOM browser
+// exports from a generated GEDCOM file of 20,000 persons whose notes are
+// heavy with mark-up (three of 2 to 5 KB each, and a note on every event; see
+// GedcomGenerator.h), made once per run before the first measurement.
 //   build-run/bin/bench_chart_run --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "ChartRun.h"
 #include "SVGApplications.h"
 #include "SVGTree.h"
+#include "BrowserExport.h"
 #include "TreeFileGenerator.h"
 #include "QuietReporter.h"
 
@@ -21,12 +27,8 @@ namespace {
 
 const QString kShare = QStringLiteral(KV_SOURCE_DIR "/share");
 
-void BM_ProcessTree(benchmark::State& state) {
-    const bool svg = state.range(1) != 0;
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("TreeBench.txt"));
-    generateTreeFile(file, static_cast<int>(state.range(0)));
-
+// Charts the tree of `file` as an SVG file or an HTML page, again and again.
+void chartRuns(benchmark::State& state, const QString& file, bool svg) {
     QuietReporter reporter;
     SVGApplications apps;
     apps.Initialise(kShare, reporter);
@@ -50,7 +52,23 @@ void BM_ProcessTree(benchmark::State& state) {
     state.counters["chart_MB"] = static_cast<double>(bytes) / 1e6;
 }
 
+void BM_ProcessTree(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("TreeBench.txt"));
+    generateTreeFile(file, static_cast<int>(state.range(0)));
+    chartRuns(state, file, state.range(1) != 0);
+}
+
+void BM_ProcessNotesHeavyTree(benchmark::State& state) {
+    // A copy of its own: the chart run writes its files beside the tree.
+    QTemporaryDir dir(benchFolder() + QStringLiteral("/kvora_chart_XXXXXX"));
+    const QString file = dir.filePath(QStringLiteral("TreeNotes.txt"));
+    QFile::copy(generatedTreeFile(static_cast<int>(state.range(0)), 1, GedcomNotes::Heavy), file);
+    chartRuns(state, file, state.range(1) != 0);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ProcessTree)->ArgNames({"persons", "svg"})->Args({10000, 1})->Args({10000, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessNotesHeavyTree)->ArgNames({"persons", "svg"})->Args({20000, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,8 +1,12 @@
 // The GEDCOM browser on a generated file of 100,000 individuals: loading it
 // and filling the person list; one keystroke of the name filter; the export
 // to a tree definition file (the library's layout included, as on a first
-// export); and loading the exported file as a tree. The files go to the
-// temporary folder (KV_BENCH_DIR overrides it) and are removed at the end.
+// export); and loading the exported file as a tree. BM_ExportNotesHeavyTreeFile
+// is the export of a generated file of 20,000 individuals whose notes are
+// heavy with mark-up (three of 2 to 5 KB each, and a note on every event; see
+// GedcomGenerator.h): each note made safe, brief notes made, long lines cut.
+// The files go to the temporary folder (KV_BENCH_DIR overrides it) and are
+// removed at the end.
 // The counter peak_MB is the process's peak resident memory during the step
 // (the peak is reset before each run of it).
 #include <memory>
@@ -22,6 +26,7 @@
 namespace {
 
 constexpr std::int64_t kPersons = 100000;
+constexpr std::int64_t kNotesHeavyPersons = 20000;
 
 QString benchPath(const QString& name) {
     const QByteArray dir = qgetenv("KV_BENCH_DIR");
@@ -34,6 +39,10 @@ public:
               tree(benchPath(QStringLiteral("kvora_browser_bench_Tree.txt"))) {
         writeGeneratedGedcom(gedcom.toStdString(), kPersons);
     }
+    Files(const QString& name, std::int64_t persons, GedcomNotes notes)
+        : gedcom(benchPath(name + QStringLiteral(".ged"))), tree(benchPath(name + QStringLiteral("_Tree.txt"))) {
+        writeGeneratedGedcom(gedcom.toStdString(), persons, 1, notes);
+    }
     ~Files() {
         QFile::remove(gedcom);
         QFile::remove(tree);
@@ -43,6 +52,11 @@ public:
 
 const Files& files() {
     static Files f;
+    return f;
+}
+
+const Files& notesHeavyFiles() {
+    static Files f(QStringLiteral("kvora_browser_notes_bench"), kNotesHeavyPersons, GedcomNotes::Heavy);
     return f;
 }
 
@@ -96,23 +110,26 @@ void BM_FilterKeystroke(benchmark::State& state) {
     state.counters["rows"] = rows;
 }
 
-void BM_ExportTreeFile(benchmark::State& state) {
+void exportTreeFile(benchmark::State& state, const Files& f) {
     double peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto open = std::make_unique<OpenSession>();
-        open->session.loadFile(files().gedcom);
+        open->session.loadFile(f.gedcom);
         resetPeakMemory();
         state.ResumeTiming();
-        open->session.ExportTreeFile(files().tree);
+        open->session.ExportTreeFile(f.tree);
         peak = peakMemoryMB();
         state.PauseTiming();
         open.reset();
         state.ResumeTiming();
     }
-    state.counters["file_MB"] = double(QFile(files().tree).size()) / (1024.0 * 1024.0);
+    state.counters["file_MB"] = double(QFile(f.tree).size()) / (1024.0 * 1024.0);
     state.counters["peak_MB"] = peak;
 }
+
+void BM_ExportTreeFile(benchmark::State& state) { exportTreeFile(state, files()); }
+void BM_ExportNotesHeavyTreeFile(benchmark::State& state) { exportTreeFile(state, notesHeavyFiles()); }
 
 void BM_LoadExportedTree(benchmark::State& state) {
     if (!QFile::exists(files().tree)) {
@@ -143,5 +160,6 @@ void BM_LoadExportedTree(benchmark::State& state) {
 BENCHMARK(BM_LoadAndFillList)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FilterKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExportTreeFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportNotesHeavyTreeFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadExportedTree)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

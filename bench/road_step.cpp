@@ -1,0 +1,95 @@
+// One step of the user's road in a process of its own, on a file given, for
+// timing from outside, for profiling and for running the same file through
+// two builds:
+//   road_step load <file.ged>               the GEDCOM library loads the file
+//   road_step export <file.ged> <folder>    the GEDCOM browser loads the file and
+//                                           exports its tree file into <folder>
+//   road_step chart <tree file> [svg]       the tree loads and the chart run
+//                                           writes its HTML page (with svg: its
+//                                           SVG file), beside the tree file
+// Prints the processor seconds each part of the step took, one "name seconds"
+// line each. Every warning is answered with OK and shown nowhere.
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <memory>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStringList>
+
+#include "AppError.h"
+#include "BrowserExport.h"
+#include "ChartRun.h"
+#include "GEDControlClass.h"
+#include "GEDDocClass.h"
+#include "QuietReporter.h"
+#include "SVGApplications.h"
+#include "SVGTree.h"
+
+namespace {
+
+const QString kShare = QStringLiteral(KV_SOURCE_DIR "/share");
+
+void timed(const char* name, const std::function<void()>& work) {
+    const std::clock_t start = std::clock();
+    work();
+    std::printf("%s %.3f\n", name, double(std::clock() - start) / CLOCKS_PER_SEC);
+}
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: road_step load <file.ged> | export <file.ged> <folder> | chart <tree file> [svg]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() < 3) return usage();
+    const QString step = args[1];
+    const QString file = QFileInfo(args[2]).absoluteFilePath();
+    try {
+        if (step == u"load" && args.size() == 3) {
+            auto control = createGEDControl();
+            std::shared_ptr<GEDDocClass> doc;
+            timed("load", [&] { doc = control->LoadGEDCOM(file); });
+            std::printf("persons %d\n", doc ? int(doc->GetCountPersons()) : 0);
+        } else if (step == u"export" && args.size() == 4) {
+            BrowserExport browser;
+            QString tree;
+            timed("load", [&] { browser.load(file); });
+            timed("export", [&] { tree = browser.exportTo(QFileInfo(args[3]).absoluteFilePath()); });
+            std::printf("tree %s\n", qPrintable(tree));
+        } else if (step == u"chart" && (args.size() == 3 || (args.size() == 4 && args[3] == u"svg"))) {
+            QuietReporter reporter;
+            SVGApplications apps;
+            apps.Initialise(kShare, reporter);
+            SVGTree tree;
+            tree.setReporter(&reporter);
+            tree.setApplications(&apps);
+            timed("tree", [&] { tree.LoadFile(std::make_shared<SVGDisplay>(), file, false); });
+            for (const auto& [name, value] : {std::pair{"SVGFile", args.size() == 4 ? "True" : "False"},
+                                              {"PanZoom", "True"},
+                                              {"NotesData", "True"},
+                                              {"NavData", "True"},
+                                              {"ProgData", "True"},
+                                              {"Tooltips", "True"},
+                                              {"InfoPanels", "True"},
+                                              {"Viewpoints", "False"}})
+                tree.GetSettings().set(QLatin1String(name), QLatin1String(value));
+            tree.GetDisplay()->Init(tree.GetSettings());
+            tree.SetAppDict(apps.Load(tree.GetSettings()));
+            ChartRun run(tree, apps, reporter, kShare);
+            timed("chart", [&] { run.ProcessTree(file); });
+        } else {
+            return usage();
+        }
+    } catch (const AppError& e) {
+        std::fprintf(stderr, "road_step: %s\n", qPrintable(e.description));
+        return 1;
+    }
+    return 0;
+}

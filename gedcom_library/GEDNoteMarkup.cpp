@@ -72,16 +72,22 @@ bool isSafeTarget(QStringView value) {
 // key's name and ":" that no browser takes for the scheme of a script or of
 // a document of its own. (The chart checks the addresses it writes once
 // more.)
+//
+// While a "$" still leads, the address is a relative one whatever follows
+// (a "$" is no letter of a scheme and no blank that a browser trims), and
+// what a named reference after the "$"s might make is the same however many
+// stand before it: so the value as written and the rest after the last of
+// them are all there is to read, each once, however many "$" there are.
 bool isSafeLink(QStringView value) {
     if (!isSafeTarget(value)) return false;
-    while (value.startsWith(u'$')) {
-        value = value.mid(1);
-        if (isSafeTarget(value)) continue;
-        const QStringView key = value.left(value.indexOf(u':'));
-        return bValidName(key.toString()) && key.compare(u"javascript", Qt::CaseInsensitive) != 0 &&
-               key.compare(u"vbscript", Qt::CaseInsensitive) != 0 && key.compare(u"data", Qt::CaseInsensitive) != 0;
-    }
-    return true;
+    qsizetype dollars = 0;
+    while (dollars < value.size() && value[dollars] == u'$') ++dollars;
+    if (dollars == 0) return true;
+    const QStringView rest = value.mid(dollars);
+    if (isSafeTarget(rest)) return true;
+    const QStringView key = rest.left(rest.indexOf(u':'));
+    return bValidName(key.toString()) && key.compare(u"javascript", Qt::CaseInsensitive) != 0 &&
+           key.compare(u"vbscript", Qt::CaseInsensitive) != 0 && key.compare(u"data", Qt::CaseInsensitive) != 0;
 }
 
 constexpr qsizetype kElementCount = qsizetype(std::size(kElements));

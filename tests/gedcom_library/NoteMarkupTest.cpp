@@ -106,6 +106,44 @@ TEST(NoteMarkup, WhatCouldRunOrBreakOutIsShownAsTextOrLeftOut) {
     expectCases(std::begin(cases), std::end(cases));
 }
 
+// A link behind any number of "$" is read as the chart reads it once it has
+// dropped them one by one: kept when what follows the last of them is a web
+// address, a relative one or a place key's name and ":", taken out when it
+// makes a script's or a data address; the same for 1 "$" as for 100,000.
+TEST(NoteMarkup, ALinkBehindManyDollarsIsJudgedByWhatFollowsThem) {
+    const struct {
+        const char* after;  // what follows the "$"s
+        bool kept;
+    } cases[] = {
+        {"docs:hans.html", true},
+        {"GED_DIR1:a.jpg", true},
+        {"http://example.org/a", true},
+        {"letters/hans.html", true},
+        {"", true},
+        {"&#36;javascript:x", true},  // a "$" the chart does not drop: a relative address
+        {"x y:z", true},
+        {"javascript:alert(1)", false},
+        {"JaVaScRiPt:x", false},
+        {"java&#x09;script:x", false},
+        {"jav&Tab;ascript:x", false},
+        {" javascript:x", false},
+        {"\tvbscript:x", false},
+        {"data:text/html,x", false},
+        {"java&unknown;script:x", false},
+        {"&#106;avascript:x", false},
+    };
+    for (const auto& c : cases)
+        for (const qsizetype dollars : {1, 2, 7, 100000}) {
+            const QString link = QString(dollars, u'$') + q(c.after);
+            bool unsafe = false;
+            const QString kept = safeNoteMarkup(QStringLiteral("<a href=\"") + link + QStringLiteral("\">x</a>"), unsafe);
+            const QString expected = c.kept ? QStringLiteral("<a href=\"") + link + QStringLiteral("\">x</a>")
+                                            : QStringLiteral("<a>x</a>");
+            EXPECT_EQ(kept, expected) << c.after << " after " << dollars;
+            EXPECT_EQ(unsafe, !c.kept) << c.after << " after " << dollars;
+        }
+}
+
 TEST(NoteMarkup, TextAndTagsThatAreNoMarkUp) {
     const Case cases[] = {
         // A "<" that begins no tag, or a tag the note ends inside, is text.

@@ -68,9 +68,16 @@ auto madeSafe(bool& unsafe) {
     return [&unsafe](const QString& piece) { return sNoteTextToHTML(piece, &unsafe); };
 }
 
+// A piece of brief notes: the words the full notes show of it. A piece that
+// they take for HTML loses its mark-up; any other is plain text already, and
+// a "<" in it begins no tag.
+QString briefPiece(const QString& piece) {
+    return bHasHTMLEndTag(piece) || bHasHTMLEntity(piece) ? sStripHTML(piece) : piece;
+}
+
 // Brief notes: each piece without its mark-up.
 QString plainEventText(const GEDEventClass& event, const QString& head) {
-    return eventOnItsOwn(eventPieces(event, head), sStripHTML);
+    return eventOnItsOwn(eventPieces(event, head), briefPiece);
 }
 
 // The element of a dated event: a span around escaped one-line text, a div
@@ -128,7 +135,7 @@ QString GEDIndiClass::GetBriefNotes() const {
     if (isNull()) return QString();
     const GEDEventClass birth = GetBirth();
     const GEDEventClass death = GetDeath();
-    if (birth.isNull() && death.isNull()) return eachOnItsOwn(notePieces(*this), sStripHTML);
+    if (birth.isNull() && death.isNull()) return eachOnItsOwn(notePieces(*this), briefPiece);
     QString text;
     if (!birth.isNull()) text = plainEventText(birth, QStringLiteral("Born"));
     if (!death.isNull()) {
@@ -143,5 +150,5 @@ QString GEDFamClass::GetFullNotes() const { return isNull() ? QString() : fullNo
 QString GEDFamClass::GetBriefNotes() const {
     if (isNull()) return QString();
     const GEDEventClass marriage = GetMarriage();
-    return marriage.isNull() ? eachOnItsOwn(notePieces(*this), sStripHTML) : plainEventText(marriage, QStringLiteral("Married"));
+    return marriage.isNull() ? eachOnItsOwn(notePieces(*this), briefPiece) : plainEventText(marriage, QStringLiteral("Married"));
 }

@@ -165,8 +165,9 @@ TEST(NotesHtmlFromPieces, WhatOnePieceLeavesOpenEndsWithIt) {
          "Born in 1860. <i>one<br/>\ntwo</i><br/>\n<br/>\n&lt;!-- open<br/>\n<br/>\nkvThird</div>"},
     };
     for (const auto& [id, html] : cases) EXPECT_EQ(person(id).GetFullNotes(), q(html)) << id;
-    // Brief notes keep the words of every piece too.
-    EXPECT_EQ(person("I1").GetBriefNotes(), q("Born in 1850 in Springfield  kvBirthNote x"));
+    // Brief notes keep the words of every piece too, as the full notes show
+    // them: the place, which is no HTML, keeps its "<!--".
+    EXPECT_EQ(person("I1").GetBriefNotes(), q("Born in 1850 in Springfield <!-- unsure. kvBirthNote x"));
     EXPECT_EQ(person("I3").GetBriefNotes(), q("Ann <b class=\n\nkvNextWords z"));
 }
 
@@ -209,6 +210,24 @@ TEST(NotesHtmlFromAHostileFile, KeepOnlyWhatANoteNeedsWithOneWarningPerFile) {
     (void)GEDFamClass(again->GetXrefs().value(QStringLiteral("F1"))).GetFullNotes();
     (void)GEDIndiClass(again->GetXrefs().value(QStringLiteral("I1"))).GetFullNotes();
     EXPECT_EQ(load.listener.warnings(), (QStringList{warning, QString(warning).replace(q("@I1@"), q("@F1@"))}));
+}
+
+// Brief notes show a piece's words as the full notes do: a piece that is no
+// HTML keeps a "<" and what follows it; one that is HTML loses its mark-up.
+TEST(NotesHtmlBrief, PlainPiecesKeepTheirWords) {
+    GedLoad load;
+    const std::shared_ptr<GEDDocClass> doc = load.loadText(
+        "0 HEAD\n1 CHAR UTF-8\n"
+        "0 @I1@ INDI\n1 BIRT\n2 DATE 1850\n2 PLAC Vineyard <north>\n2 NOTE The <y> & \"z\" farm.\n"
+        "1 DEAT\n2 DATE 1900\n2 NOTE At <b>home</b> &amp; co.\n"
+        "0 @I2@ INDI\n1 NOTE Kept: a <b> c\n"
+        "0 @F1@ FAM\n1 MARR\n2 DATE 1875\n2 NOTE In 'the' <chapel>\n0 TRLR\n");
+    ASSERT_TRUE(doc);
+    const auto record = [&doc](const char* id) { return doc->GetXrefs().value(QString::fromLatin1(id)); };
+    EXPECT_EQ(GEDIndiClass(record("I1")).GetBriefNotes(),
+              q("Born in 1850 in Vineyard <north>. The <y> & \"z\" farm.\n\nDied in 1900. At home & co."));
+    EXPECT_EQ(GEDIndiClass(record("I2")).GetBriefNotes(), q("Kept: a <b> c"));
+    EXPECT_EQ(GEDFamClass(record("F1")).GetBriefNotes(), q("Married in 1875. In 'the' <chapel>"));
 }
 
 }  // namespace

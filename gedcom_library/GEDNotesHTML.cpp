@@ -16,6 +16,84 @@ QString sDecodeEventAttr(const QString& sValue) { return sUnescapeXML(sValue); }
 
 namespace {
 
+// The character of a numeric reference from `at` ("&#39;", "&#x27;", with its
+// ";"), with `end` just after it; 0 when there is none there, or it stands
+// for a control character or for no character.
+char32_t numericReference(const QString& html, qsizetype at, qsizetype& end) {
+    qsizetype p = at + 2;
+    const bool hex = p < html.size() && (html.at(p) == u'x' || html.at(p) == u'X');
+    if (hex) ++p;
+    char32_t code = 0;
+    const qsizetype first = p;
+    for (; p < html.size() && code <= 0x10FFFF; ++p) {
+        const char16_t c = html.at(p).unicode();
+        int d = -1;
+        if (c >= u'0' && c <= u'9') d = c - u'0';
+        else if (hex && c >= u'a' && c <= u'f') d = c - u'a' + 10;
+        else if (hex && c >= u'A' && c <= u'F') d = c - u'A' + 10;
+        if (d < 0) break;
+        code = code * (hex ? 16 : 10) + char32_t(d);
+    }
+    if (p == first || p >= html.size() || html.at(p) != u';') return 0;
+    if (code < 0x20 || (code >= 0x7F && code <= 0x9F) || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    end = p + 1;
+    return code;
+}
+
+// The words of note HTML that holds no mark-up (see sNoteHTMLToGEDCOM);
+// false when the HTML holds a "<" or a reference whose character this does
+// not know.
+bool plainWords(const QString& html, QString& words) {
+    static const std::pair<QLatin1String, QChar> named[] = {
+        {QLatin1String("&amp;"), u'&'},   {QLatin1String("&lt;"), u'<'},   {QLatin1String("&gt;"), u'>'},
+        {QLatin1String("&quot;"), u'"'}, {QLatin1String("&apos;"), u'\''},
+    };
+    if (html.contains(u'<')) return false;
+    words.reserve(html.size());
+    for (qsizetype i = 0; i < html.size();) {
+        const QChar c = html.at(i);
+        if (c != u'&') {
+            words += c;
+            ++i;
+            continue;
+        }
+        const QStringView rest = QStringView(html).mid(i);
+        bool found = false;
+        for (const auto& [reference, character] : named)
+            if (rest.startsWith(reference)) {
+                words += character;
+                i += reference.size();
+                found = true;
+                break;
+            }
+        if (found) continue;
+        const QChar next = i + 1 < html.size() ? html.at(i + 1) : QChar();
+        if (next == u'#') {
+            qsizetype end = i;
+            const char32_t code = numericReference(html, i, end);
+            if (!code) return false;
+            words += QString::fromUcs4(&code, 1);
+            i = end;
+            continue;
+        }
+        // "&" and a letter may begin a named reference a browser knows.
+        if ((next >= u'a' && next <= u'z') || (next >= u'A' && next <= u'Z')) return false;
+        words += c;
+        ++i;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString sNoteHTMLToGEDCOM(const QString& sHTML) {
+    QString words;
+    if (!plainWords(sHTML, words)) return sHTML;
+    return bHasHTMLEndTag(words) || bHasHTMLEntity(words) ? sEscapeXML(words) : words;
+}
+
+namespace {
+
 // The texts of a record's or an event's NOTE lines.
 QStringList notePieces(const GEDObject& record) { return record.store()->notePiecesOf(record.node()); }
 
@@ -25,9 +103,11 @@ struct EventPieces {
     QString sentence;
     QStringList notes;
     // All of it as one text: the sentence, then the notes after a blank, a
-    // blank line between two.
+    // blank line between two. Without a sentence, the notes alone.
     QString joined() const {
-        return notes.isEmpty() ? sentence : sentence + u' ' + notes.join(QStringLiteral("\n\n"));
+        if (notes.isEmpty()) return sentence;
+        const QString said = notes.join(QStringLiteral("\n\n"));
+        return sentence.isEmpty() ? said : sentence + u' ' + said;
     }
 };
 
@@ -59,6 +139,7 @@ QString eachOnItsOwn(const QStringList& pieces, Turn turn) {
 // EventPieces::joined puts them together.
 template <typename Turn>
 QString eventOnItsOwn(const EventPieces& pieces, Turn turn) {
+    if (pieces.sentence.isEmpty()) return eachOnItsOwn(pieces.notes, turn);
     QString out = turn(pieces.sentence);
     if (!pieces.notes.isEmpty()) out += u' ' + eachOnItsOwn(pieces.notes, turn);
     return out;
@@ -80,11 +161,21 @@ QString plainEventText(const GEDEventClass& event, const QString& head) {
     return eventOnItsOwn(eventPieces(event, head), briefPiece);
 }
 
+// A piece of a span's text in a file this system exported: the export wrote
+// each note as HTML or as words that read back as HTML (sNoteHTMLToGEDCOM),
+// and files of earlier versions hold the HTML of the tree's event text, so a
+// piece that holds references and no mark-up keeps its references, one level
+// of them. Any other piece is escaped, as in any other file: mark-up that a
+// span's text holds stays text.
+QString ownSpanPiece(const QString& piece, bool& unsafe) {
+    return !piece.contains(u'<') && bHasHTMLEntity(piece) ? sNoteTextToHTML(piece, &unsafe) : sEscapeXML(piece);
+}
+
 // The element of a dated event: a span around escaped one-line text, a div
 // around text that already holds mark-up or line feeds, each of its pieces
 // made safe on its own.
 QString eventElement(const GEDEventClass& event, const QString& description, const QString& kind,
-                     const EventPieces& pieces, bool& unsafe) {
+                     const EventPieces& pieces, bool ownExport, bool& unsafe) {
     const QString text = pieces.joined();
     const bool block = bHasHTMLEndTag(text) || text.contains(u'\n');
     const QString element = block ? QStringLiteral("div") : QStringLiteral("span");
@@ -96,7 +187,14 @@ QString eventElement(const GEDEventClass& event, const QString& description, con
     if (!payload.isEmpty()) out += QStringLiteral(" data-gpayl=\"") + sEncodeEventAttr(payload) + u'"';
     const QString gtype = event.GetGType();
     if (!gtype.isEmpty()) out += QStringLiteral(" data-gtype=\"") + sEncodeEventAttr(gtype) + u'"';
-    out += u'>' + (block ? eventOnItsOwn(pieces, madeSafe(unsafe)) : sEscapeXML(text)) + QStringLiteral("</") + element + u'>';
+    QString content;
+    if (block)
+        content = eventOnItsOwn(pieces, madeSafe(unsafe));
+    else if (ownExport)
+        content = eventOnItsOwn(pieces, [&unsafe](const QString& piece) { return ownSpanPiece(piece, unsafe); });
+    else
+        content = sEscapeXML(text);
+    out += u'>' + content + QStringLiteral("</") + element + u'>';
     return out;
 }
 
@@ -104,6 +202,7 @@ QString eventElement(const GEDEventClass& event, const QString& description, con
 // a note may not hold is reported once for the whole file.
 QString fullNotes(const GEDObject& record) {
     bool unsafe = false;
+    const bool ownExport = record.store()->exportedBySystem;
     QString result = eachOnItsOwn(notePieces(record), madeSafe(unsafe));
     for (const GEDObject& line : record.GetData()) {
         if (line.kind() != GEDKind::Event) continue;
@@ -117,10 +216,14 @@ QString fullNotes(const GEDObject& record) {
         const QString payload = event.GetPayL();
         if (event.GetDate().isEmpty() && !payload.isEmpty() && payload != QStringLiteral("Y"))
             head += QStringLiteral(": ") + payload;
-        const EventPieces pieces = eventPieces(event, head);
+        EventPieces pieces = eventPieces(event, head);
+        // This system's export writes a dated event's whole text, as the tree
+        // held it, as the event's notes: a sentence made again from the date
+        // would say it twice, and once more on every round trip.
+        if (ownExport && !event.GetDate().isEmpty() && !pieces.notes.isEmpty()) pieces.sentence.clear();
         if (!result.isEmpty()) result += QStringLiteral("\n\n");
         result += event.GetDate().isEmpty() ? eventOnItsOwn(pieces, madeSafe(unsafe))
-                                            : eventElement(event, description, kind, pieces, unsafe);
+                                            : eventElement(event, description, kind, pieces, ownExport, unsafe);
     }
     if (unsafe) record.store()->reportUnsafeNotes(record.node());
     result.replace(QChar(u'\n'), QStringLiteral("<br/>\n"));

@@ -18,3 +18,14 @@ KINREAD_API QString sEncodeEventAttr(const QString& sValue);
 // The inverse of sEncodeEventAttr: the five entity references back to
 // their characters ("&amp;" last, so "&amp;lt;" gives "&lt;").
 KINREAD_API QString sDecodeEventAttr(const QString& sValue);
+
+// The text of a GEDCOM NOTE that sNoteTextToHTML reads back as this note
+// HTML. GEDCOM notes are plain text to other readers, so HTML without
+// mark-up becomes its words: its references to the five XML characters and
+// its numeric character references turned into characters, a "&" that begins
+// no reference kept. Words that would be taken for HTML when read back (they
+// hold an end tag or one of the five entities) are written with the five
+// references instead, so that they keep their one level of escaping. HTML
+// with mark-up, or with a named reference other than the five, is written as
+// it stands.
+KINREAD_API QString sNoteHTMLToGEDCOM(const QString& sHTML);

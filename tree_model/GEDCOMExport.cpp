@@ -355,7 +355,10 @@ void GEDCOMExport::WriteGEDCOMNote(const QString& sText, int iLevel) {
         // Line feeds left at either end (where an event was taken out) carry nothing.
         while (paragraph.startsWith(u'\n')) paragraph.remove(0, 1);
         while (paragraph.endsWith(u'\n')) paragraph.chop(1);
-        writeValue(iLevel, QStringLiteral("NOTE"), paragraph);
+        // GEDCOM notes are plain text: a paragraph without mark-up is written
+        // as its words, in a form that the GEDCOM library reads back as the
+        // paragraph's HTML.
+        writeValue(iLevel, QStringLiteral("NOTE"), sNoteHTMLToGEDCOM(paragraph));
     }
 }
 

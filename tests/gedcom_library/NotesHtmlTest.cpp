@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "GEDNoteText.h"
 #include "GEDNotesHTML.h"
 #include "GedFixtures.h"
 
@@ -210,6 +211,99 @@ TEST(NotesHtmlFromAHostileFile, KeepOnlyWhatANoteNeedsWithOneWarningPerFile) {
     (void)GEDFamClass(again->GetXrefs().value(QStringLiteral("F1"))).GetFullNotes();
     (void)GEDIndiClass(again->GetXrefs().value(QStringLiteral("I1"))).GetFullNotes();
     EXPECT_EQ(load.listener.warnings(), (QStringList{warning, QString(warning).replace(q("@I1@"), q("@F1@"))}));
+}
+
+// A note's HTML written as a GEDCOM NOTE: words where the HTML holds no
+// mark-up, in a form that sNoteTextToHTML reads back as that HTML, one level
+// of references and no more.
+TEST(NoteHTMLToGEDCOM, WordsWhereTheyReadBackAsTheHTML) {
+    struct Case {
+        const char* html;
+        const char* gedcom;    // what the NOTE holds
+        const char* readBack;  // sNoteTextToHTML of it
+    };
+    const Case cases[] = {
+        // The five references and numeric ones become characters; a "&"
+        // that begins no reference is one already.
+        {"Martha&apos;s Vineyard &amp; Co", "Martha's Vineyard & Co", "Martha&apos;s Vineyard &amp; Co"},
+        {"&quot;x&quot; &lt;y&gt; it's", "\"x\" <y> it's", "&quot;x&quot; &lt;y&gt; it&apos;s"},
+        {"l&#39;abbaye &#x26; c&#X2019;est", "l'abbaye & c\u2019est", "l&apos;abbaye &amp; c\u2019est"},
+        {"Fish & chips; 3 > 2", "Fish & chips; 3 > 2", "Fish &amp; chips; 3 &gt; 2"},
+        {"one &amp; two\nthree", "one & two\nthree", "one &amp; two\nthree"},
+        // Words that would be read back as HTML keep their references.
+        {"Write &amp;amp; here", "Write &amp;amp; here", "Write &amp;amp; here"},
+        {"&lt;/b&gt; and &lt;br&gt; as text", "&lt;/b&gt; and &lt;br&gt; as text", "&lt;/b&gt; and &lt;br&gt; as text"},
+        {"Tom's &AMP;amp;", "Tom's &AMP;amp;", "Tom's &AMP;amp;"},
+        // Mark-up, a named reference other than the five, and a numeric one
+        // for a control or without its ";" stand as they are.
+        {"<b>Bold</b> &amp; more", "<b>Bold</b> &amp; more", "<b>Bold</b> &amp; more"},
+        {"3 < 4 &amp; 5", "3 < 4 &amp; 5", "3 &lt; 4 &amp; 5"},
+        {"A&nbsp;B &amp; C", "A&nbsp;B &amp; C", "A&nbsp;B &amp; C"},
+        {"a&#10;b &amp;", "a&#10;b &amp;", "a&#10;b &amp;"},
+        {"a&#39 b", "a&#39 b", "a&amp;#39 b"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.html);
+        const QString gedcom = sNoteHTMLToGEDCOM(q(c.html));
+        EXPECT_EQ(gedcom, q(c.gedcom));
+        EXPECT_EQ(sNoteTextToHTML(gedcom), q(c.readBack));
+        // Another round trip gives the same HTML again.
+        EXPECT_EQ(sNoteTextToHTML(sNoteHTMLToGEDCOM(q(c.readBack))), q(c.readBack));
+    }
+}
+
+// A file that this system exported holds each dated event's text, as its
+// tree had it, in the event's NOTE: the element holds that text alone, with
+// one level of references, whether the NOTE holds words (as written now) or
+// the tree's HTML (as written by earlier versions). Mark-up that a span's
+// text shows as text stays text. Another program's file keeps its reading.
+TEST(NotesHtmlOfOwnExport, EventTextsReadAsTheTreeHadThem) {
+    const char* events =
+        "0 @I1@ INDI\n1 NAME Ann /Lee/\n"
+        "1 BIRT\n2 DATE 1850\n2 NOTE Born in 1850 in Martha's Vineyard & Co \"x\" <y>.\n"
+        "1 RESI\n2 DATE 1860\n2 NOTE Lived at Martha&apos;s &amp; &quot;Co&quot; &lt;z&gt;.\n"
+        "1 CENS\n2 DATE 1870\n2 NOTE Counted <b>once &amp; more\n"
+        "1 DEAT\n2 DATE 1880\n2 NOTE Died at <b>home</b> &amp; co.\n"
+        "1 BURI\n2 DATE 1881\n0 TRLR\n";
+    const QString own = q("<span data-start='{1850}' data-evtype='Birth' data-event='Born' data-gtag='BIRT'>"
+                          "Born in 1850 in Martha&apos;s Vineyard &amp; Co &quot;x&quot; &lt;y&gt;.</span><br/>\n<br/>\n"
+                          "<span data-start='{1860}' data-evtype='RESI' data-event='Residence event' data-gtag='RESI'>"
+                          "Lived at Martha&apos;s &amp; &quot;Co&quot; &lt;z&gt;.</span><br/>\n<br/>\n"
+                          "<span data-start='{1870}' data-evtype='Census' data-event='Census event' data-gtag='CENS'>"
+                          "Counted &lt;b&gt;once &amp;amp; more</span><br/>\n<br/>\n"
+                          "<div data-start='{1880}' data-evtype='Death' data-event='Died' data-gtag='DEAT'>"
+                          "Died at <b>home</b> &amp; co.</div><br/>\n<br/>\n"
+                          "<span data-start='{1881}' data-evtype='Burial' data-event='Buried' data-gtag='BURI'>"
+                          "Buried in 1881.</span>");
+    const QString other = q("<span data-start='{1850}' data-evtype='Birth' data-event='Born' data-gtag='BIRT'>"
+                            "Born in 1850. Born in 1850 in Martha&apos;s Vineyard &amp; Co &quot;x&quot; &lt;y&gt;."
+                            "</span><br/>\n<br/>\n"
+                            "<span data-start='{1860}' data-evtype='RESI' data-event='Residence event' data-gtag='RESI'>"
+                            "Residence event in 1860. Lived at Martha&amp;apos;s &amp;amp; &amp;quot;Co&amp;quot; "
+                            "&amp;lt;z&amp;gt;.</span><br/>\n<br/>\n"
+                            "<span data-start='{1870}' data-evtype='Census' data-event='Census event' data-gtag='CENS'>"
+                            "Census event in 1870. Counted &lt;b&gt;once &amp;amp; more</span><br/>\n<br/>\n"
+                            "<div data-start='{1880}' data-evtype='Death' data-event='Died' data-gtag='DEAT'>"
+                            "Died in 1880. Died at <b>home</b> &amp; co.</div><br/>\n<br/>\n"
+                            "<span data-start='{1881}' data-evtype='Burial' data-event='Buried' data-gtag='BURI'>"
+                            "Buried in 1881.</span>");
+    const struct {
+        const char* head;
+        QString expected;
+    } files[] = {
+        {"0 HEAD\n1 SOUR Kvora\n2 VERS V0.1.0\n1 CHAR ASCII\n", own},
+        {"0 HEAD\n1 SOUR OTHER\n1 CHAR ASCII\n", other},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.head);
+        GedLoad load;
+        const std::shared_ptr<GEDDocClass> doc = load.loadBytes(QByteArray(f.head) + events);
+        ASSERT_TRUE(doc);
+        const GEDIndiClass person(doc->GetXrefs().value(QStringLiteral("I1")));
+        EXPECT_EQ(person.GetFullNotes(), f.expected);
+        EXPECT_EQ(load.listener.warnings(), QStringList());
+    }
 }
 
 // Brief notes show a piece's words as the full notes do: a piece that is no

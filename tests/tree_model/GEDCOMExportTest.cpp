@@ -275,9 +275,16 @@ TEST(GEDCOMExportRecords, EventMarkupInNotes) {
         QStringList expected;  // the record's lines after its _SVG_P line
     };
     const QList<Case> cases = {
-        {"an unknown description gives EVEN",
+        {"an unknown description gives EVEN; text without mark-up is written as its words",
          {"<span data-start='1901' data-event='Went to sea'>Off &amp; away.</span>"},
-         {"1 EVEN", "2 DATE 1901", "2 NOTE Off &amp; away."}},
+         {"1 EVEN", "2 DATE 1901", "2 NOTE Off & away."}},
+        {"the five characters and numeric references as words, in events and notes",
+         {"Martha&apos;s &quot;Vineyard&quot; &lt;Co&gt; &#39;x&#x27; it's<br/>", "<br/>",
+          "<span data-start='1999' data-gtag='DEAT'>Died in Martha&apos;s Vineyard &amp; Co.</span>"},
+         {"1 DEAT", "2 DATE 1999", "2 NOTE Died in Martha's Vineyard & Co.", "1 NOTE Martha's \"Vineyard\" <Co> 'x' it's"}},
+        {"words that would read back as HTML keep their references; mark-up and unknown references stand",
+         {"Write &amp;amp; or &lt;/b&gt;<br/>", "<br/>", "<b>Bold</b> &amp; more<br/>", "<br/>", "A&nbsp;B &amp; C"},
+         {"1 NOTE Write &amp;amp; or &lt;/b&gt;", "1 NOTE <b>Bold</b> &amp; more", "1 NOTE A&nbsp;B &amp; C"}},
         {"the description gives the tag; decoded attribute values",
          {"<span data-start='{1850-01-02}' data-event='Christened' data-gtype=\"&lt;a&gt; &amp; b\">x</span>"},
          {"1 CHR", "2 DATE 02 JAN 1850", "2 TYPE <a> & b", "2 NOTE x"}},

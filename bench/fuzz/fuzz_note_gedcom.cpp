@@ -1,0 +1,43 @@
+// A note's HTML written as the text of a GEDCOM NOTE and read back as the
+// GEDCOM library reads notes. What must hold: HTML with mark-up is written as
+// it stands; HTML without mark-up reads back without mark-up, with the same
+// words when its references are the five of XML, and the HTML read back is
+// written and read again unchanged, so that round trips add no level of
+// references.
+#include <cstdint>
+#include <cstdlib>
+
+#include "FuzzSupport.h"
+#include "GEDNoteText.h"
+#include "GEDNotesHTML.h"
+#include "TextHelpers.h"
+
+namespace {
+
+// True when every "&" of the text begins one of the five XML references.
+bool onlyTheFiveReferences(const QString& text) {
+    QString rest = text;
+    for (const char* reference : {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"}) rest.remove(QLatin1String(reference));
+    return !rest.contains(u'&');
+}
+
+void check(bool holds) {
+    if (!holds) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::app();
+    const QString html = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString gedcom = sNoteHTMLToGEDCOM(html);
+    if (html.contains(u'<')) {
+        check(gedcom == html);
+        return 0;
+    }
+    const QString readBack = sNoteTextToHTML(gedcom);
+    check(!readBack.contains(u'<'));
+    if (onlyTheFiveReferences(html)) check(sUnescapeXML(readBack) == sUnescapeXML(html));
+    check(sNoteTextToHTML(sNoteHTMLToGEDCOM(readBack)) == readBack);
+    return 0;
+}

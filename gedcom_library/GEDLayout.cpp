@@ -304,6 +304,15 @@ void GEDLayout::checkLoops() {
             if (children_[ix(i)] >= 0) ++personWait[ix(children_[ix(i)])].families;
     }
     for (std::size_t f = 0; f < families_; ++f) famWait[f] = famParentStart_[f + 1] - famParentStart_[f];
+    // A family without a single parent (its partner lines name no individual
+    // record, and no one else names it as a spousal family) waits for no
+    // one: its children stop waiting for it before the order starts, or they
+    // would wait for ever. Such a family gives its children no row.
+    for (std::size_t f = 0; f < families_; ++f) {
+        if (famWait[f] != 0) continue;
+        for (qint32 i = childBegin_[f]; i < childEnd_[f]; ++i)
+            if (children_[ix(i)] >= 0) --personWait[ix(children_[ix(i)])].families;
+    }
     reached_.assign(people_, 0);
     const auto childRow = [&](std::size_t f) {
         qint32 row = 0;
@@ -365,13 +374,14 @@ void GEDLayout::checkLoops() {
 
     // Someone is left waiting for an ancestor: climb through waiting
     // families and parents until a person comes round again; that person is
-    // their own ancestor.
+    // their own ancestor. (Every family still waiting has a parent still
+    // waiting, so the climb goes on until it comes round.)
     std::size_t first = 0;
-    while (personWait[ix(personOrder_[first])].families == 0) ++first;
-    qint32 p = personOrder_[first];
+    while (first < personOrder_.size() && personWait[ix(personOrder_[first])].families == 0) ++first;
+    qint32 p = first < personOrder_.size() ? personOrder_[first] : -1;
     buildChildOf();
     std::vector<qint32> reachedCount(people_, 0);
-    for (;;) {
+    while (p >= 0) {
         if (++reachedCount[ix(p)] > 1) raiseLoop(p, reachedCount[ix(p)]);
         qint32 parent = -1;
         const auto c = ix(p);
@@ -380,7 +390,7 @@ void GEDLayout::checkLoops() {
             if (famWait[f] == 0) continue;
             for (qint32 k = famParentStart_[f]; k < famParentStart_[f + 1]; ++k) {
                 const qint32 q = famParents_[ix(k)];
-                if (personWait[ix(q)].families > 0) {
+                if (personWait[ix(q)].families != 0) {
                     parent = q;
                     break;
                 }
@@ -388,6 +398,14 @@ void GEDLayout::checkLoops() {
         }
         p = parent;
     }
+    // A climb that found no one to wait for: the counts did not match the
+    // lists. No loop is known, so whoever still waits is settled in document
+    // order and stands below the parents it has.
+    for (qint32 c : personOrder_)
+        if (personWait[ix(c)].families != 0) {
+            personWait[ix(c)].families = 0;
+            settle(c, personWait[ix(c)].row);
+        }
 }
 
 void GEDLayout::layoutRows() {

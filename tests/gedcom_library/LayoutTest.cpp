@@ -173,6 +173,25 @@ TEST_F(Layout, LinksChangedAfterLoadingAreFollowed) {
     expectDistinctCells();
 }
 
+TEST_F(Layout, FamilyWhosePartnersWereTakenAfterLoading) {
+    // Both partner lines are pointed at no one after loading (and the
+    // partners do not name the family themselves): the family has no parent
+    // left, and its child starts a line of its own.
+    doc = load.loadText("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
+                        "0 @H@ INDI\n0 @W@ INDI\n"
+                        "0 @C@ INDI\n1 FAMC @F1@\n1 FAMS @F2@\n0 @K@ INDI\n1 FAMC @F2@\n"
+                        "0 @F1@ FAM\n1 HUSB @H@\n1 WIFE @W@\n1 CHIL @C@\n"
+                        "0 @F2@ FAM\n1 HUSB @C@\n1 CHIL @K@\n0 TRLR\n");
+    ASSERT_TRUE(doc);
+    for (const GEDObject& line : GEDFamClass(doc->GetXrefs().value(q("F1"))).GetData()) {
+        GEDOtherClass other(line);
+        if (other.GetPayL() == q("@H@") || other.GetPayL() == q("@W@")) other.SetPayL(q("@nobody@"));
+    }
+    ASSERT_NO_THROW(doc->Layout());
+    expectPlaces({{"H", 1, 1}, {"W", 1, 2}, {"C", 1, 3}, {"K", 2, 1}});
+    expectDistinctCells();
+}
+
 // GEDCOM text of a chain of generations: each generation a couple whose
 // children are the next couple (so every person descends from the first
 // couple through 2^n paths), and three children at the bottom.
@@ -257,6 +276,69 @@ TEST_F(Layout, DeepLinesAndTheLimitsOfTheGrid) {
             EXPECT_EQ(e.number, kErrorBase + 516);
             EXPECT_EQ(e.description, q(c.message));
         }
+    }
+}
+
+// Files whose families name their partners or children oddly: identifiers of
+// INDI lines nested in other records (no individual of the file), a person
+// named as both partners, partners and children listed twice. Each lays out
+// with every individual on a row, or fails with the lineage-loop error for
+// a person who is their own ancestor; nothing is read or written outside
+// the layout's tables (the sanitizer build stops on that).
+TEST_F(Layout, OddFamiliesAreLaidOutOrRaiseTheLoop) {
+    struct Row {
+        const char* id;
+        qint32 row;
+    };
+    struct Case {
+        const char* what;
+        const char* text;
+        std::vector<Row> rows;
+        const char* loopNear;  // the individual the loop error names, or nullptr
+    };
+    const Case cases[] = {
+        {"the partners of a family one identifier of a nested INDI line",
+         "0 HEAD\n1 NAME x\n@I6@INDI\n0 @I7@ INDI\n0 @F@ FAM\n1 HUSB @I6@\n1 WIFE @I6@\n1 CHIL @I7@\n0 TRLR\n",
+         {{"I7", 1}}, nullptr},
+        {"a person named as both partners",
+         "0 HEAD\n0 @H@ INDI\n1 FAMS @F@\n0 @C@ INDI\n1 FAMC @F@\n0 @F@ FAM\n1 HUSB @H@\n1 WIFE @H@\n1 CHIL @C@\n0 TRLR\n",
+         {{"H", 1}, {"C", 2}}, nullptr},
+        {"nested partners, and a child listed twice who has a family of their own",
+         "0 HEAD\n0 @H@ INDI\n1 @N1@ INDI\n1 @N2@ INDI\n0 @C@ INDI\n1 FAMC @F@\n1 FAMS @G@\n0 @W@ INDI\n1 FAMS @G@\n"
+         "0 @K@ INDI\n1 FAMC @G@\n0 @F@ FAM\n1 HUSB @N1@\n1 WIFE @N2@\n1 CHIL @C@\n1 CHIL @C@\n"
+         "0 @G@ FAM\n1 HUSB @C@\n1 WIFE @W@\n1 CHIL @K@\n0 TRLR\n",
+         {{"H", 1}, {"C", 1}, {"W", 1}, {"K", 2}}, nullptr},
+        // The first HUSB line names the family's husband, a nested line: H
+        // only names the family, and the child stands below the wife.
+        {"partners listed twice, the first husband nested",
+         "0 HEAD\n0 @H@ INDI\n1 @N1@ INDI\n1 FAMS @F@\n0 @W@ INDI\n1 FAMS @F@\n0 @C@ INDI\n1 FAMC @F@\n"
+         "0 @F@ FAM\n1 HUSB @N1@\n1 HUSB @H@\n1 WIFE @W@\n1 WIFE @W@\n1 CHIL @C@\n0 TRLR\n",
+         {{"H", 1}, {"W", 1}, {"C", 2}}, nullptr},
+        {"a person listed as their own parent beside a nested partner",
+         "0 HEAD\n0 @H@ INDI\n1 @N1@ INDI\n0 @C@ INDI\n1 FAMC @F@\n1 FAMS @F@\n0 @F@ FAM\n1 HUSB @N1@\n1 WIFE @C@\n"
+         "1 CHIL @C@\n0 TRLR\n",
+         {}, "C"},
+        {"a person naming their birth family of nested partners as a spousal family",
+         "0 HEAD\n0 @H@ INDI\n1 @N1@ INDI\n0 @C@ INDI\n1 FAMC @F@\n1 FAMS @F@\n0 @F@ FAM\n1 HUSB @N1@\n1 WIFE @N1@\n"
+         "1 CHIL @C@\n1 CHIL @C@\n0 TRLR\n",
+         {}, "C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc = load.loadText(c.text);
+        ASSERT_TRUE(doc);
+        try {
+            doc->Layout();
+            EXPECT_EQ(c.loopNear, nullptr) << "no lineage loop raised";
+        } catch (const AppError& e) {
+            ASSERT_NE(c.loopNear, nullptr) << e.description.toStdString();
+            EXPECT_EQ(e.number, kErrorBase + 516);
+            EXPECT_TRUE(e.description.startsWith(q("Potential lineage loop near individual ") + q(c.loopNear) + u','))
+                << e.description.toStdString();
+            continue;
+        }
+        for (const Row& r : c.rows) EXPECT_EQ(person(r.id).GetRow(), r.row) << r.id;
+        expectDistinctCells();
     }
 }
 

@@ -1,0 +1,167 @@
+// Builds a GEDCOM file in which a person's NOTE value and the PLAC value of
+// two of its events are split over CONC and CONT lines where the input says,
+// loads it, and checks each value against the same lines joined by the
+// loading rules:
+//   - every line loses the blanks at both of its ends (tabs stay);
+//   - the value of a tag or CONT line starts after the blanks and tabs that
+//     follow its tag; a CONC line drops only the one blank after its tag;
+//   - CONT starts a new line of the value ("\n");
+//   - the blanks a line ended in come back when a CONC line continues it
+//     (of a CONC line of blanks only, those after its delimiter), and are
+//     lost before a CONT line and at the value's end;
+//   - "@@" in the joined value reads as "@".
+// The continued lines swallow no line after them, and the two events, split
+// alike, share the same place.
+//
+// The input, byte by byte: the first byte picks the line terminator; then
+// 0x00 splits the value with a CONC line, 0x01 with a CONT line, the first
+// 0x02 ends the NOTE value and starts the place's; every other byte is a
+// character of the value (0x0A, 0x0D and the bytes from 0x80 stand for
+// characters listed below).
+#include <cstdint>
+#include <vector>
+
+#include "AppError.h"
+#include "FuzzSupport.h"
+#include "GEDControlClass.h"
+#include "GEDDocClass.h"
+#include "GEDEventClass.h"
+#include "GEDIndiClass.h"
+#include "GEDOtherClass.h"
+#include "GEDTagClass.h"
+#include "GEDXrefTable.h"
+
+namespace {
+
+class QuietListener : public GEDControlListener {
+public:
+    void ReportMessage(const QString&, bool) override {}
+};
+
+// One written line of a value: how it continues the one before, and the
+// text written after its tag and one blank.
+struct Piece {
+    enum Kind { First, Conc, Cont } kind;
+    QString text;
+};
+
+// Characters a byte of 0x80 or more stands for: letters of other scripts, a
+// character outside the Basic Multilingual Plane, and spaces that are no
+// GEDCOM blanks.
+const char16_t* const kWide[16] = {u"\u00e9", u"\u00df", u"\u4e2d", u"\U0001F600", u"\u00a0", u"\u3000",
+                                   u"\u03a9", u"\u00f1", u"\ufeff", u"\u200b", u"\u00fc", u"\u0416",
+                                   u"\u0639", u"\ufffd", u"\u20ac", u"\u2026"};
+
+QString character(uint8_t b) {
+    if (b >= 0x80) return QString::fromUtf16(kWide[b & 0x0F]);
+    if (b == 0x0A) return QStringLiteral("@");
+    if (b == 0x0D) return QStringLiteral(" ");
+    return QString(QChar(char16_t(b)));
+}
+
+qsizetype endBlanks(const QString& s) {
+    qsizetype n = 0;
+    while (n < s.size() && s[s.size() - 1 - n] == u' ') ++n;
+    return n;
+}
+
+// The value the loader makes of the pieces, by the rules above.
+QString joined(const std::vector<Piece>& pieces) {
+    QString value;
+    qsizetype pending = 0;
+    for (const Piece& p : pieces) {
+        const qsizetype blanks = endBlanks(p.text);
+        QString text = p.text.chopped(blanks);
+        if (p.kind != Piece::Conc) {
+            qsizetype lead = 0;
+            while (lead < text.size() && (text[lead] == u' ' || text[lead] == u'\t')) ++lead;
+            text = text.mid(lead);
+        }
+        if (p.kind == Piece::Cont) value += u'\n';
+        if (p.kind == Piece::Conc) value += QString(pending, u' ');
+        value += text;
+        pending = p.kind == Piece::Conc || !text.isEmpty() ? blanks : 0;
+    }
+    QString out;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        out += value[i];
+        if (value[i] == u'@' && i + 1 < value.size() && value[i + 1] == u'@') ++i;
+    }
+    return out;
+}
+
+void write(QByteArray& file, const std::vector<Piece>& pieces, int level, const char* tag, const QByteArray& end) {
+    for (const Piece& p : pieces) {
+        const QByteArray prefix = p.kind == Piece::First ? QByteArray::number(level) + ' ' + tag
+                                  : p.kind == Piece::Conc ? QByteArray::number(level + 1) + " CONC"
+                                                          : QByteArray::number(level + 1) + " CONT";
+        file += prefix + ' ' + p.text.toUtf8() + end;
+    }
+}
+
+void check(bool holds) {
+    if (!holds) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::app();
+    static QuietListener listener;
+    if (size == 0) return 0;
+    // Lines stay far below the largest record a GEDCOM file may hold.
+    if (size > 8192) size = 8192;
+    static const char* const kEnds[] = {"\r\n", "\n", "\r"};
+    const QByteArray end(kEnds[data[0] % 3]);
+
+    std::vector<Piece> values[2] = {{{Piece::First, QString()}}, {{Piece::First, QString()}}};
+    int v = 0;
+    for (size_t i = 1; i < size; ++i) {
+        const uint8_t b = data[i];
+        if (b == 0x00) values[v].push_back({Piece::Conc, QString()});
+        else if (b == 0x01) values[v].push_back({Piece::Cont, QString()});
+        else if (b == 0x02 && v == 0) v = 1;
+        else values[v].back().text += character(b);
+    }
+
+    QByteArray file = "\xEF\xBB\xBF" "0 HEAD" + end + "1 CHAR UTF-8" + end + "1 GEDC" + end + "2 VERS 5.5.1" + end +
+                      "0 @I1@ INDI" + end;
+    write(file, values[0], 1, "NOTE", end);
+    for (const char* event : {"BIRT", "DEAT"}) {
+        file += QByteArray("1 ") + event + end;
+        write(file, values[1], 2, "PLAC", end);
+    }
+    file += "1 SEX F" + end + "0 TRLR" + end;
+
+    const QString path = fuzz::writeFile(QStringLiteral("lines.ged"), reinterpret_cast<const uint8_t*>(file.constData()),
+                                         static_cast<size_t>(file.size()));
+    auto control = createGEDControl();
+    control->SetListener(&listener);
+    std::shared_ptr<GEDDocClass> doc;
+    try {
+        doc = control->LoadGEDCOM(path);
+    } catch (const AppError&) {
+        check(false);  // a well-formed file
+    }
+    check(doc != nullptr);
+    const GEDIndiClass person(doc->GetXrefs().value(QStringLiteral("I1")));
+    check(!person.isNull());
+    const QList<GEDObject> lines = person.GetData();
+    check(lines.size() == 4);
+    const QString note = joined(values[0]);
+    const QString place = joined(values[1]);
+    int notes = 0, events = 0;
+    for (const GEDObject& line : lines) {
+        if (line.kind() == GEDKind::Other && GEDOtherClass(line).GetType() == GEDTag::NOTE) {
+            check(GEDOtherClass(line).GetPayL() == note);
+            ++notes;
+        } else if (line.kind() == GEDKind::Event) {
+            check(GEDEventClass(line).GetPlace() == place);
+            ++events;
+        }
+    }
+    check(notes == 1 && events == 2);
+    check(person.GetSex() == QStringLiteral("f"));
+    check(doc->GetAllPersons().size() == 1);
+    return 0;
+}

@@ -4,7 +4,7 @@
 # the sanitizers and the coverage the fuzzer needs, e.g.
 #   CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DKV_FUZZ=ON \
 #     -DKV_BUILD_TESTS=OFF \
-#     -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-omit-frame-pointer" \
+#     -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS" \
 #     -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
 #     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 # See bench/fuzz/README.md for running them.

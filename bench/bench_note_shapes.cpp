@@ -2,18 +2,22 @@
 // reader or writer of notes work hard, on each step of its road: the GEDCOM
 // library's load (CONC lines joined), the notes HTML and brief notes made of
 // it, the GEDCOM browser's export to a tree file (notes made safe, brief
-// notes, long lines cut), the load of that tree file and the chart run that
-// writes the HTML page (place keys expanded, characters encoded, script
-// addresses taken out). Every step should take time in proportion to the
-// note's length: the two sizes show how each grows.
+// notes, long lines cut), and the load of a tree file holding the note as it
+// stands and the chart run that writes its HTML page (place keys expanded,
+// characters encoded, script addresses taken out). Every step should take
+// time in proportion to the note's length: the two sizes show how each
+// grows. (The export keeps little of some shapes, a tree file may hold any:
+// so the tree's note is the shape itself.)
 //
-// Shapes: prose (words); a link of many "$" (size x 5/16 of them: 80,000 and
-// 320,000); one tag of many attributes; many "<" that begin no tag; deep
-// nesting of kept and of unkept elements; many comments; a comment and a tag
-// left open; many character references; many `="$docs:` texts outside tags;
-// many place-key references in attribute values; a run without blanks; CJK
-// text; one tag with a huge value holding blanks; a huge address. Each note
-// but the plain ones begins with a kept tag, so that it is read as mark-up.
+// Shapes: prose (words); a link of many "$" (size x 5/16 of them: 80,000
+// and 320,000); many links behind 900 "$" each; one tag of many attributes;
+// many "<" that begin no tag; many lines (CONT lines in the GEDCOM file);
+// deep nesting of kept and of unkept elements; many comments; a comment and
+// a tag left open; many character references; many `="$docs:` texts outside
+// tags; many place-key references in attribute values; a run without
+// blanks; CJK text; one tag with a huge value holding blanks; a huge
+// address. Each note but the plain ones begins with a kept tag, so that it
+// is read as mark-up.
 //
 // Files go to the temporary folder (KV_BENCH_DIR overrides it). A step that
 // takes longer than the rest of its run is worth a look:
@@ -73,6 +77,10 @@ const Shape kShapes[] = {
      [](std::size_t n) {
          return kKept + "<a href=\"" + std::string(n * 5 / 16, '$') + "docs:x.html\">link</a>";
      }},
+    {"dollar_links",
+     [](std::size_t n) {
+         return repeated(kKept, "<a href=\"" + std::string(900, '$') + "docs:x.html\">l</a> ", n);
+     }},
     {"attributes",
      [](std::size_t n) {
          return repeated(kKept + "<a", " data-n#=\"v\"", n, " href=\"http://example.org\">x</a>");
@@ -87,6 +95,7 @@ const Shape kShapes[] = {
          return repeated(repeated(kKept, "<em><font><table><tr><td>", n / 2, "deep"),
                          "</td></tr></table></font></em>", n);
      }},
+    {"line_feeds", [](std::size_t n) { return repeated(kKept, "A line of the note.\n", n); }},
     {"comments", [](std::size_t n) { return repeated(kKept, "<!-- c# --> word ", n); }},
     {"open_comment", [](std::size_t n) { return repeated(kKept + "<!-- ", "a -- b <b> ", n); }},
     {"open_tags", [](std::size_t n) { return repeated(kKept, "<i <b <a href='x ", n); }},
@@ -107,17 +116,13 @@ const Shape kShapes[] = {
      }},
 };
 
-// The files of one shape and size: the GEDCOM file of one person with the
-// note, and the tree file the browser exports from it, made once per run.
-struct ShapeFiles {
-    QString gedcom, tree;
-};
-
 QTemporaryDir& folder() {
     static QTemporaryDir dir(benchFolder() + QStringLiteral("/kvora_note_shapes_XXXXXX"));
     return dir;
 }
 
+// The files of one shape and size, made once per run: the GEDCOM file of one
+// person with the note, and the tree file of one person with the note.
 QString gedcomOf(int shape, std::size_t bytes) {
     static std::map<std::pair<int, std::size_t>, QString> made;
     QString& path = made[{shape, bytes}];
@@ -136,14 +141,36 @@ QString gedcomOf(int shape, std::size_t bytes) {
     return path;
 }
 
+// The note on the lines a tree file holds: a line per line of the note, one
+// longer than 20,000 characters broken after a blank where one is, else
+// where the line is full.
 QString treeOf(int shape, std::size_t bytes) {
     static std::map<std::pair<int, std::size_t>, QString> made;
     QString& path = made[{shape, bytes}];
     if (!path.isEmpty()) return path;
-    const QString gedcom = gedcomOf(shape, bytes);
-    BrowserExport browser;
-    browser.load(gedcom);
-    return path = browser.exportTo(QFileInfo(gedcom).absolutePath());
+    const QString note = QString::fromStdString(kShapes[shape].make(bytes));
+    QString text = QStringLiteral("H Title=Shape,NotesData=True\r\n\r\nP I1=f(1,1):Anne Shape|Anne\r\n");
+    constexpr qsizetype kLine = 20000;
+    for (const QStringView line : QStringView(note).split(u'\n')) {
+        qsizetype at = 0;
+        do {
+            qsizetype cut = line.size();
+            if (cut - at > kLine) {
+                const qsizetype blank = line.mid(at, kLine).lastIndexOf(u' ');
+                cut = blank > 0 ? at + blank + 1
+                                : at + kLine - (line[at + kLine - 1].isHighSurrogate() ? 1 : 0);
+            }
+            text += QStringLiteral("= ");
+            text += line.mid(at, cut - at);
+            text += QStringLiteral("\r\n");
+            at = cut;
+        } while (at < line.size());
+    }
+    path = QDir(QFileInfo(gedcomOf(shape, bytes)).absolutePath()).filePath(QStringLiteral("TreeShape.txt"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(text.toUtf8());
+    return path;
 }
 
 void BM_Load(benchmark::State& state, int shape, std::size_t bytes) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "TextCoreErrors.h"
 
@@ -137,12 +138,31 @@ QString escapeAttributeValue(const QString& s) {
 }
 
 QString sUnescapeXML(const QString& s) {
-    QString out = s;
-    out.replace(QStringLiteral("&apos;"), QStringLiteral("'"));
-    out.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-    out.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-    out.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-    out.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    // One pass over the text: each of the five references becomes its
+    // character, and the "&" that "&amp;" leaves begins nothing ("&amp;lt;"
+    // is "&lt;"). (Replacing one reference after the other reads the whole
+    // text five times, and moves the rest of it again for every thousand
+    // references.)
+    static const std::pair<QStringView, QChar> references[] = {
+        {u"&apos;", u'\''}, {u"&quot;", u'"'}, {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&amp;", u'&'}};
+    const QStringView text(s);
+    qsizetype amp = text.indexOf(u'&');
+    if (amp < 0) return s;
+    QString out;
+    out.reserve(s.size());
+    qsizetype from = 0;
+    for (; amp >= 0; amp = text.indexOf(u'&', amp + 1)) {
+        const QStringView rest = text.mid(amp);
+        for (const auto& [reference, character] : references)
+            if (rest.startsWith(reference)) {
+                out += text.mid(from, amp - from);
+                out += character;
+                from = amp + reference.size();
+                break;
+            }
+    }
+    if (from == 0) return s;
+    out += text.mid(from);
     return out;
 }
 

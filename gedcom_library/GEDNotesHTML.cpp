@@ -198,6 +198,25 @@ QString eventElement(const GEDEventClass& event, const QString& description, con
     return out;
 }
 
+// The text with "<br/>" before each of its line feeds, in one pass.
+// (QString::replace moves the rest of the text again for every thousand
+// line feeds.)
+QString withBreakTags(const QString& text) {
+    const QStringView view(text);
+    qsizetype lf = view.indexOf(u'\n');
+    if (lf < 0) return text;
+    QString out;
+    out.reserve(text.size() + 5 * view.count(u'\n'));
+    qsizetype from = 0;
+    for (; lf >= 0; lf = view.indexOf(u'\n', from)) {
+        out += view.mid(from, lf - from);
+        out += QStringLiteral("<br/>\n");
+        from = lf + 1;
+    }
+    out += view.mid(from);
+    return out;
+}
+
 // The record's notes followed by each of its events, in line order. Mark-up
 // a note may not hold is reported once for the whole file.
 QString fullNotes(const GEDObject& record) {
@@ -226,8 +245,7 @@ QString fullNotes(const GEDObject& record) {
                                             : eventElement(event, description, kind, pieces, ownExport, unsafe);
     }
     if (unsafe) record.store()->reportUnsafeNotes(record.node());
-    result.replace(QChar(u'\n'), QStringLiteral("<br/>\n"));
-    return result;
+    return withBreakTags(result);
 }
 
 }  // namespace

@@ -20,6 +20,16 @@ TEST(TextHelpers, EscapingAndUnescapingXml) {
     EXPECT_EQ(sEscapeXML("a<b & c"), "a&lt;b &amp; c");
     EXPECT_EQ(sEscapeXML("\"x\" 'y' >"), "&quot;x&quot; &apos;y&apos; &gt;");
     EXPECT_EQ(sUnescapeXML("&lt;&amp;lt;&gt;&quot;&apos;&nbsp;"), "<&lt;>\"'&nbsp;");
+    // What a reference leaves is not read again; names are case-sensitive
+    // and need their ";".
+    const struct {
+        const char* in;
+        const char* out;
+    } unescaped[] = {
+        {"&amp;amp;&amp;quot;&amp;", "&amp;&quot;&"}, {"&&lt;&&", "&<&&"}, {"&lt &LT; &Amp; &amp", "&lt &LT; &Amp; &amp"},
+        {"a &apos;b&apos; &gt", "a 'b' &gt"},         {"no references", "no references"}, {"", ""},
+    };
+    for (const auto& c : unescaped) EXPECT_EQ(sUnescapeXML(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
     EXPECT_EQ(sReescapeXML("a&amp;b"), "a&amp;b");
     EXPECT_EQ(sReescapeXML("a&b<c"), "a&amp;b&lt;c");
 }

@@ -90,8 +90,9 @@ const GEDLineParser::Line& GEDLineParser::parse(QStringView line) {
     }
     for (; pos < n && isTagChar(line[pos]); ++pos) key = (key << 6) | packedCode(line[pos].unicode());
     current.tag = tagCode(line.sliced(tagStart, pos - tagStart), key);
+    current.delimiter = current.tag == GEDTag::CONC && pos < n;
     if (current.tag == GEDTag::CONC) {
-        if (pos < n) ++pos;  // the one delimiter; further blanks belong to the text
+        if (current.delimiter) ++pos;  // the one delimiter; further blanks belong to the text
     } else if (current.tag == GEDTag::HEAD) {
         if (n != 6)
             raiseError(GEDError::Syntax, QStringLiteral("GEDControlClass"),

@@ -18,6 +18,9 @@ public:
         short tag = 0;
         QStringView xref;     // without the "@" signs; empty when none
         QStringView payload;  // the rest of the line after the tag
+        // CONC: whether the line holds the delimiter after the tag; a line
+        // trimmed of its end blanks has lost it when it was one of them.
+        bool delimiter = false;
     };
 
     // Parses a line already trimmed of blanks at both ends; the views point

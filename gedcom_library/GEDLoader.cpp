@@ -128,9 +128,10 @@ std::shared_ptr<GEDDocClass> GEDLoader::load(const QString& sFile) {
         // The blanks a line ends in that belong to its value: many files
         // split a long value at a blank and leave the blank at the end of the
         // line a CONC line continues. (With no value, they only part the tag
-        // from nothing, except the blanks after a CONC's one delimiter.)
+        // from nothing, except the blanks after a CONC's one delimiter: the
+        // first of them is that delimiter unless the line holds another.)
         const qsizetype trailing = piece.data() + piece.size() - (text.data() + text.size());
-        const qsizetype valueBlanks = !line.payload.isEmpty()   ? trailing
+        const qsizetype valueBlanks = !line.payload.isEmpty() || (line.tag == GEDTag::CONC && line.delimiter) ? trailing
                                       : line.tag == GEDTag::CONC ? std::max<qsizetype>(trailing - 1, 0)
                                                                  : 0;
         if (hasPending && (line.tag == GEDTag::CONC || line.tag == GEDTag::CONT) &&

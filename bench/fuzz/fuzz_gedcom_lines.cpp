@@ -4,7 +4,8 @@
 // loading rules:
 //   - every line loses the blanks at both of its ends (tabs stay);
 //   - the value of a tag or CONT line starts after the blanks and tabs that
-//     follow its tag; a CONC line drops only the one blank after its tag;
+//     follow its tag; a CONC line drops only the one blank or tab after its
+//     tag, its delimiter;
 //   - CONT starts a new line of the value ("\n");
 //   - the blanks a line ended in come back when a CONC line continues it
 //     (of a CONC line of blanks only, those after its delimiter), and are
@@ -13,11 +14,12 @@
 // The continued lines swallow no line after them, and the two events, split
 // alike, share the same place.
 //
-// The input, byte by byte: the first byte picks the line terminator; then
-// 0x00 splits the value with a CONC line, 0x01 with a CONT line, the first
-// 0x02 ends the NOTE value and starts the place's; every other byte is a
-// character of the value (0x0A, 0x0D and the bytes from 0x80 stand for
-// characters listed below).
+// The input, byte by byte: the first byte picks the line terminator and
+// whether a tab or a blank follows the tags of the first lines; then 0x00
+// splits the value with a CONC line, 0x01 with a CONT line, 0x03 and 0x04
+// the same with a tab after the tag, the first 0x02 ends the NOTE value and
+// starts the place's; every other byte is a character of the value (0x0A,
+// 0x0D and the bytes from 0x80 stand for characters listed below).
 #include <cstdint>
 #include <vector>
 
@@ -38,10 +40,11 @@ public:
     void ReportMessage(const QString&, bool) override {}
 };
 
-// One written line of a value: how it continues the one before, and the
-// text written after its tag and one blank.
+// One written line of a value: how it continues the one before, the blank
+// or tab written after its tag, and the text after that.
 struct Piece {
     enum Kind { First, Conc, Cont } kind;
+    char delimiter;
     QString text;
 };
 
@@ -95,7 +98,7 @@ void write(QByteArray& file, const std::vector<Piece>& pieces, int level, const 
         const QByteArray prefix = p.kind == Piece::First ? QByteArray::number(level) + ' ' + tag
                                   : p.kind == Piece::Conc ? QByteArray::number(level + 1) + " CONC"
                                                           : QByteArray::number(level + 1) + " CONT";
-        file += prefix + ' ' + p.text.toUtf8() + end;
+        file += prefix + p.delimiter + p.text.toUtf8() + end;
     }
 }
 
@@ -113,13 +116,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 8192) size = 8192;
     static const char* const kEnds[] = {"\r\n", "\n", "\r"};
     const QByteArray end(kEnds[data[0] % 3]);
+    const char first = (data[0] / 3) % 2 ? '\t' : ' ';
 
-    std::vector<Piece> values[2] = {{{Piece::First, QString()}}, {{Piece::First, QString()}}};
+    std::vector<Piece> values[2] = {{{Piece::First, first, QString()}}, {{Piece::First, first, QString()}}};
     int v = 0;
     for (size_t i = 1; i < size; ++i) {
         const uint8_t b = data[i];
-        if (b == 0x00) values[v].push_back({Piece::Conc, QString()});
-        else if (b == 0x01) values[v].push_back({Piece::Cont, QString()});
+        if (b == 0x00 || b == 0x03) values[v].push_back({Piece::Conc, b == 0x00 ? ' ' : '\t', QString()});
+        else if (b == 0x01 || b == 0x04) values[v].push_back({Piece::Cont, b == 0x01 ? ' ' : '\t', QString()});
         else if (b == 0x02 && v == 0) v = 1;
         else values[v].back().text += character(b);
     }

@@ -107,3 +107,25 @@ TEST(GedcomFuzz, HostileShapesLoadOrFailWithTheirError) {
         loadAndWalk(again, c.text);
     }
 }
+
+// Values split over CONC and CONT lines that the fuzzer of continued values
+// found joined wrongly: each loads as the joining rules say.
+TEST(GedcomFuzz, ContinuedValuesJoinAsTheRulesSay) {
+    struct Case {
+        const char* what;
+        const char* lines;  // the lines of a person, NOTE first
+        const char* value;  // the NOTE's value
+    };
+    const Case cases[] = {
+        {"a CONC line of blanks after a tab as its delimiter", "1 NOTE a\n2 CONC\t   \n2 CONC b", "a   b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GedLoad load;
+        const auto doc = load.loadBytes(QByteArray("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n") + c.lines + "\n1 SEX F\n0 TRLR\n");
+        ASSERT_TRUE(doc);
+        const QList<GEDObject> lines = GEDIndiClass(doc->GetXrefs().value(QStringLiteral("I1"))).GetData();
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_EQ(GEDOtherClass(lines[0]).GetPayL(), QString::fromUtf8(c.value));
+    }
+}

@@ -1,6 +1,7 @@
 #include "DesignerClipboardCommands.h"
 
 #include "DesignerCommands.h"
+#include "tree_model/SVGTree.h"
 
 DesignerClipboardCommands::DesignerClipboardCommands(DesignerCommands& commands)
     : commands_(commands), clip_(commands.model()) {
@@ -17,7 +18,13 @@ DesignerClipboardCommands::DesignerClipboardCommands(DesignerCommands& commands)
         run([this](const QString& text) { clip_.include(text); });
     });
     other.insert(QStringLiteral("mnuExcludePersons"), [this] { run([this](const QString&) { clip_.excludePersons(); }); });
-    other.insert(QStringLiteral("mnuExcludeFamily"), [this] { run([this](const QString&) { clip_.excludeFamily(); }); });
+    other.insert(QStringLiteral("mnuExcludeFamily"), [this] {
+        run([this](const QString&) {
+            if (commands_.tree().GetViewpoint() &&
+                commands_.chooseCurrentFamily(QStringLiteral("Exclude which family?")))
+                clip_.excludeFamily();
+        });
+    });
 }
 
 void DesignerClipboardCommands::run(const std::function<void(const QString& text)>& body) {

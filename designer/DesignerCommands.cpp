@@ -7,12 +7,15 @@
 #include "GridModel.h"
 #include "foundation/AppError.h"
 #include "foundation/StringSets.h"
+#include "tree_model/FamilyDescription.h"
 #include "tree_model/SVGTree.h"
 
 namespace {
 const QString kSource = QStringLiteral("FormGrid");
 // A person who is still a parent cannot be deleted.
 constexpr int kStillLinked = 518;
+// The children a family's entry of a choice names; the rest are counted.
+constexpr int kChildrenNamed = 5;
 
 SVGFamilyPtr familyOf(const SVGTree& tree, const QString& key) {
     const SVGFamilyPtr family = tree.GetFamilies().value(key);
@@ -349,16 +352,21 @@ QString DesignerCommands::childRefusal(const QString& childKey, const QString& f
 
 void DesignerCommands::endChildLineDrag(int iChild, bool bChildEnd, QPointF at) {
     LinkRecords& records = model_.records();
-    const int f = records.child(iChild).iFamily;
+    int f = records.child(iChild).iFamily;
     if (f <= 0 || !records.family(f).inUse()) return;
     SVGTree& t = tree();
-    const FamilyRecord family = records.family(f);
-    const QString familyKey = family.Key;
+    FamilyRecord family = records.family(f);
+    QString familyKey = family.Key;
     if (!bChildEnd) {
-        // The family end: the child moves to the family whose circle it was dropped on.
-        const int g = model_.iCircleAtPoint(at.x(), at.y());
-        if (g == 0 || g == f) return;
+        // The family end: the child moves to the family whose circle it was
+        // dropped on; of several families drawn as one circle, to the one
+        // the user picks (its own among them, which changes nothing).
         const QString childKey = records.child(iChild).Key;
+        int g = model_.iCircleAtPoint(at.x(), at.y());
+        if (g != 0)
+            g = chooseFamilyAtCircle(
+                g, QStringLiteral("Move ") + childKey + QStringLiteral(" to which family?"), at);
+        if (g == 0 || g == f) return;
         const QString newKey = records.family(g).Key;
         const SVGFamilyPtr oldFamily = familyOf(t, familyKey), newFamily = familyOf(t, newKey);
         const SVGBoxPtr child = personOf(t, childKey);
@@ -401,6 +409,15 @@ void DesignerCommands::endChildLineDrag(int iChild, bool bChildEnd, QPointF at) 
         host_.warn(QStringLiteral("Child ") + key + QStringLiteral(" is already associated with family ") +
                    records.family(h).Key);
         return;
+    }
+    if (iChild == 0) {
+        // A drag from a circle drawn for several families: the person
+        // becomes a child of the one the user picks.
+        f = chooseFamilyAtCircle(
+            f, QStringLiteral("Add ") + key + QStringLiteral(" as a child of which family?"), at);
+        if (f == 0) return;
+        family = records.family(f);
+        familyKey = family.Key;
     }
     if (const QString refusal = childRefusal(key, familyKey, false); !refusal.isEmpty()) {
         host_.warn(refusal);
@@ -581,13 +598,67 @@ void DesignerCommands::mnuUnlinkChild_Click() {
     });
 }
 
+// ---- Families drawn as one circle
+
+int DesignerCommands::chooseFamilyAtCircle(int iFamily, const QString& question, QPointF at) {
+    const QList<int> families = model_.familiesAtCircle(iFamily);
+    if (families.size() <= 1) return families.isEmpty() ? 0 : iFamily;
+    const QString chosen = host_.popup(familyChoice(question, families), at);
+    for (int f : families)
+        if (!chosen.isEmpty() && model_.records().family(f).Key == chosen) return f;
+    return 0;
+}
+
+bool DesignerCommands::chooseCurrentFamily(const QString& question) {
+    const int current = model_.currentFamily;
+    const int chosen =
+        current > 0 ? chooseFamilyAtCircle(current, question, model_.circleCentre(current)) : 0;
+    model_.currentFamily = chosen > 0 ? chosen : -1;
+    return chosen > 0;
+}
+
+PopupMenuModel DesignerCommands::familyChoice(const QString& question, const QList<int>& families) const {
+    PopupMenuModel menu{{QString(), question, false}, {QString(), QString(), true, true}};
+    for (int f : families) {
+        const QString key = model_.records().family(f).Key;
+        const SVGFamilyPtr family = tree().GetFamilies().value(key);
+        menu.append({key, family ? FamilyDescription::summary(*family, kChildrenNamed) : key, true});
+    }
+    return menu;
+}
+
+QString DesignerCommands::deleteFamilyQuestion(const SVGFamily& family) {
+    QString text = QStringLiteral("Are you sure you want to delete this family relationship?\n\nFamily ") +
+                   family.GetKey();
+    QList<SVGBoxPtr> parents;
+    for (const SVGBoxPtr& parent : {family.GetFirstPar(), family.GetSecPar()})
+        if (parent && !parents.contains(parent)) parents << parent;
+    if (!parents.isEmpty()) text += QStringLiteral(" of ") + FamilyDescription::personList(parents);
+    const QString date = FamilyDescription::marriageDate(family);
+    if (!date.isEmpty()) text += QStringLiteral(", married ") + date;
+    text += u'.';
+    const QList<SVGBoxPtr> children = family.GetChildren();
+    if (children.isEmpty())
+        text += QStringLiteral("\nIt has no children.");
+    else if (children.size() == 1)
+        text += QStringLiteral("\nIts child ") + FamilyDescription::personList(children) +
+                QStringLiteral(" is unlinked from it.");
+    else
+        text += QStringLiteral("\nIts ") + FamilyDescription::childCount(int(children.size())) +
+                QStringLiteral(" are unlinked from it: ") + FamilyDescription::personList(children) + u'.';
+    if (!family.GetNotes().isEmpty()) text += QStringLiteral("\nIts notes are deleted with it.");
+    return text;
+}
+
 // ---- Family commands
 
 void DesignerCommands::mnuEditFamily_Click() {
     run([this] {
         ClearSelection();
+        const int shown = model_.currentFamily;
+        if (shown <= 0 || !model_.records().family(shown).inUse()) return;
+        if (!chooseCurrentFamily(QStringLiteral("Edit which family?"))) return;
         const int current = model_.currentFamily;
-        if (current <= 0 || !model_.records().family(current).inUse()) return;
         SVGTree& t = tree();
         const QString key = model_.records().family(current).Key;
         QString childSet;
@@ -618,13 +689,19 @@ void DesignerCommands::mnuEditFamily_Click() {
 
 void DesignerCommands::mnuDeleteFamily_Click() {
     run([this] {
-        const int current = model_.currentFamily;
-        if (current <= 0 || !model_.records().family(current).inUse()) return;
-        if (!host_.askYesNo(QStringLiteral("Are you sure you want to delete this family relationship?"))) return;
-        ClearSelection();
+        const int shown = model_.currentFamily;
+        if (shown <= 0 || !model_.records().family(shown).inUse()) return;
+        const int current =
+            chooseFamilyAtCircle(shown, QStringLiteral("Delete which family?"), model_.circleCentre(shown));
+        if (current == 0) {
+            model_.currentFamily = -1;
+            return;
+        }
         SVGTree& t = tree();
         const QString key = model_.records().family(current).Key;
         const SVGFamilyPtr family = familyOf(t, key);
+        if (!host_.askYesNo(deleteFamilyQuestion(*family))) return;
+        ClearSelection();
         // Checked before anything changes, so that the family goes with its
         // child links or stays as it was.
         for (const SVGBoxPtr& parent : {family->GetFirstPar(), family->GetSecPar()})
@@ -656,32 +733,44 @@ void DesignerCommands::mnuDeleteFamily_Click() {
 void DesignerCommands::mnuCopyFamily_Click() {
     run([this] {
         ClearSelection();
-        const int current = model_.currentFamily;
-        if (current <= 0 || !model_.records().family(current).inUse()) return;
+        const int shown = model_.currentFamily;
+        if (shown <= 0 || !model_.records().family(shown).inUse()) return;
+        if (!chooseCurrentFamily(QStringLiteral("Copy which family?"))) return;
         SVGTree& t = tree();
-        const QString text = t.Pack1Family(*familyOf(t, model_.records().family(current).Key));
+        const QString text = t.Pack1Family(*familyOf(t, model_.records().family(model_.currentFamily).Key));
         host_.setClipboardText(text);
         model_.currentFamily = -1;
     });
 }
 
+// The circle's lines are those of every family drawn as that circle: they
+// are shown or hidden together, as the circle's frame says.
 void DesignerCommands::mnuShowHideChildLinks_Click() {
     run([this] {
         const int current = model_.currentFamily;
         if (current <= 0 || !model_.records().family(current).inUse()) return;
         const bool hidden = model_.records().family(current).bChildrenHidden;
-        model_.records().setChildrenHidden(current, !hidden);
-        drawFamilyWithChildren(current);
+        for (int f : model_.familiesAtCircle(current)) {
+            model_.records().setChildrenHidden(f, !hidden);
+            drawFamilyWithChildren(f);
+        }
     });
 }
 
+// The children of every family drawn as the circle, each once.
 void DesignerCommands::mnuToggleChildSelect_Click() {
     run([this] {
         const int current = model_.currentFamily;
         if (current <= 0 || !model_.records().family(current).inUse()) return;
-        const SVGFamilyPtr family = familyOf(tree(), model_.records().family(current).Key);
-        for (const SVGBoxPtr& child : family->GetChildren())
-            if (child) ToggleSelect(child->GetKey());
+        QSet<QString> toggled;
+        for (int f : model_.familiesAtCircle(current)) {
+            const SVGFamilyPtr family = familyOf(tree(), model_.records().family(f).Key);
+            for (const SVGBoxPtr& child : family->GetChildren()) {
+                if (!child || toggled.contains(child->GetKey())) continue;
+                toggled.insert(child->GetKey());
+                ToggleSelect(child->GetKey());
+            }
+        }
         model_.currentFamily = -1;
     });
 }

@@ -9,6 +9,7 @@
 #include "DesignerHost.h"
 
 class GridModel;
+class SVGFamily;
 class SVGTree;
 
 // The Tree Designer's editing commands on the grid: moving persons to other
@@ -91,6 +92,24 @@ public:
     // Removes one person from the tree (and as a child from every family)
     // and empties its cell; raises "still associated" when it is a parent.
     bool bDeletePerson(const QString& key, int iCell);
+
+    // ---- Families drawn as one circle (two families of one couple)
+    // The family record the user means among those drawn as one circle with
+    // record iFamily: iFamily itself when it stands there alone, else the
+    // one picked from a popup at the point, headed by the question; 0 when
+    // the popup was dismissed or iFamily is no record in use.
+    int chooseFamilyAtCircle(int iFamily, const QString& question, QPointF at);
+    // The same for the current family, asked at its circle: the current
+    // family becomes the one picked. False when there is none or the popup
+    // was dismissed, which leaves no current family.
+    bool chooseCurrentFamily(const QString& question);
+    // The popup of that choice: the question (not to be picked), then one
+    // entry per family, named by its key and captioned with its marriage
+    // date and its children.
+    PopupMenuModel familyChoice(const QString& question, const QList<int>& families) const;
+    // Delete Family's question, naming the family, its couple and marriage,
+    // the children it unlinks and the notes that go with it.
+    static QString deleteFamilyQuestion(const SVGFamily& family);
 
 private:
     // The warning of a child link the tree refuses: the person would be a

@@ -380,6 +380,16 @@ int GridModel::iCircleAtPoint(double X, double Y) const {
     return 0;
 }
 
+QList<int> GridModel::familiesAtCircle(int iFamily) const {
+    QList<int> out;
+    if (iFamily < 1 || iFamily > records_.familyUpperBound() || !records_.family(iFamily).inUse()) return out;
+    const QRectF circle = circleRect(iFamily);
+    const auto& families = records_.atFamily();
+    for (size_t i = 1; i < families.size(); ++i)
+        if (families[i].inUse() && (int(i) == iFamily || circleRect(int(i)) == circle)) out.append(int(i));
+    return out;
+}
+
 int GridModel::iChildLineAtPoint(double X, double Y, double tolerance) const {
     const auto& children = records_.atChild();
     for (size_t i = 1; i < children.size(); ++i) {

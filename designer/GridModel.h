@@ -123,6 +123,11 @@ public:
     QLineF childLine(int iChild) const;
     // The first family circle (lowest record index) that holds the point; 0 for none.
     int iCircleAtPoint(double X, double Y) const;
+    // The families drawn as one circle with that of record iFamily (two
+    // families of one couple): every record in use whose circle stands in
+    // the same place, in index order, iFamily among them; empty when
+    // iFamily is no record in use.
+    QList<int> familiesAtCircle(int iFamily) const;
     // The first visible child line that passes within `tolerance` of the point; 0 for none.
     int iChildLineAtPoint(double X, double Y, double tolerance) const;
     int iCellAtPoint(double X, double Y) const { return geometry_.iCellAtPoint(X, Y); }

@@ -111,7 +111,9 @@ QString FormGridHost::popup(const PopupMenuModel& menu, QPointF at) {
             popup.addSeparator();
             continue;
         }
-        QAction* action = popup.addAction(item.caption);
+        // A caption may name persons: an "&" in it is shown, not taken as
+        // the mark of a shortcut letter.
+        QAction* action = popup.addAction(QString(item.caption).replace(u'&', QStringLiteral("&&")));
         action->setObjectName(item.name);
         action->setEnabled(item.enabled);
     }

@@ -65,7 +65,11 @@ TEST(FamilyCommands, DeleteFamilyAsksThenRemovesItEverywhere) {
 
     t.host.answers = {false};
     choose(t, "mnuDeleteFamily");
-    EXPECT_EQ(t.host.questions, QStringList{"Are you sure you want to delete this family relationship?"});
+    EXPECT_EQ(t.host.questions,
+              QStringList{"Are you sure you want to delete this family relationship?\n\n"
+                          "Family F1 of p1 Full Name (p1) and p2 Full Name (p2).\n"
+                          "Its 2 children are unlinked from it: c1 Full Name (c1) and c2 Full Name (c2)."});
+    EXPECT_EQ(t.host.popups.size(), 1) << "one family under the circle: no choice is asked";
     EXPECT_TRUE(t.tree.GetFamilies().contains("F1"));
     EXPECT_TRUE(t.model.records().family(1).inUse());
     EXPECT_TRUE(t.events.isEmpty());

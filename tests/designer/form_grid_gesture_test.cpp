@@ -157,3 +157,41 @@ TEST_F(FormGridGestureTest, CopyThenPasteNewThroughThePopups) {
     EXPECT_TRUE(back->GetPersons().contains(copy));
     EXPECT_EQ(place(*back, copy), std::pair(8, 6));
 }
+
+// Two families of one couple under one circle: Delete Family asks in a second
+// menu which of them is meant, its entries naming each (an "&" of a caption
+// shown as written), and the question names the family picked.
+TEST_F(FormGridGestureTest, DeleteFamilyOfASharedCircleAsksWhichInASecondMenu) {
+    tree->LoadFile(std::make_shared<SVGDisplay>(),
+                   QStringLiteral(KV_TEST_DATA_DIR "/trees/TreeOneCoupleTwice.txt"), false);
+    tree->GetPersons().value("ch")->SetText("Carl & Kate Hall");
+    tree->SetTreeFile(dir.filePath("Tree.txt"));
+    form->LoadDetails(tree, QString());
+    form->resize(1200, 900);
+    const QPoint circle = onCircle(form->model().records().familyIndex("F297"));
+
+    menus.choose("Delete Family");
+    menus.choose(
+        "F297, married 1759-01-06, 3 children: Carl && Kate Hall (ch), Dora Hall (dh) and Emil Hall (eh)");
+    boxes.answers.push_back(QMessageBox::No);
+    QTest::mouseClick(viewport(), Qt::RightButton, Qt::NoModifier, circle);
+    ASSERT_EQ(menus.shown.size(), 2);
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(
+        boxes.texts()[0].contains("Family F297 of Adam Hall (ah) and Bella Ward (bw), married 1759-01-06.\n"
+                                  "Its 3 children are unlinked from it: Carl & Kate Hall (ch), "));
+
+    menus.choose("Delete Family");
+    menus.choose("F293, no marriage date, no children");
+    boxes.answers.push_back(QMessageBox::Yes);
+    QTest::mouseClick(viewport(), Qt::RightButton, Qt::NoModifier, circle);
+    ASSERT_EQ(boxes.texts().size(), 2);
+    EXPECT_TRUE(
+        boxes.texts()[1].contains("Family F293 of Adam Hall (ah) and Bella Ward (bw).\nIt has no children."));
+    const auto back = saved();
+    EXPECT_FALSE(back->GetFamilies().contains("F293"));
+    const SVGFamilyPtr kept = back->GetFamilies().value("F297");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->ChildCount(), 3);
+    EXPECT_EQ(kept->GetNotes().size(), 1);
+}

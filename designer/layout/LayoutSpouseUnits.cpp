@@ -7,6 +7,7 @@
 #include "LayoutSort.h"
 #include "SVGLayout.h"
 #include "foundation/AppError.h"
+#include "tree_model/FamilyDescription.h"
 #include "tree_model/SVGBox.h"
 #include "tree_model/SVGFamily.h"
 
@@ -16,12 +17,39 @@ namespace {
 // the view with the same two parents.
 constexpr int kDuplicateKeyError = 457;
 
-// A person as a refusal names it: its caption on one line (a backslash
-// breaks a caption's lines) and, in brackets, its key; the key alone when it
-// has no caption.
+// A person as a refusal names it: its caption on one line and, in brackets,
+// its key; the key alone when it has no caption.
 QString personLabel(const LayoutPersonRec& person) {
-    const QString caption = person.box ? person.box->GetText().replace(u'\\', u' ').simplified() : QString();
-    return caption.isEmpty() ? person.key : caption + QStringLiteral(" (") + person.key + u')';
+    return person.box ? FamilyDescription::personLabel(*person.box) : person.key;
+}
+
+// What to do about two families of one couple: give up the one with fewer
+// children (on a tie the later one, unless only the later one has notes),
+// after moving what it holds into the other.
+QString duplicateFamilyAdvice(const SVGFamily& first, const SVGFamily& second) {
+    const SVGFamily* drop = &second;
+    const SVGFamily* keep = &first;
+    if (first.ChildCount() < second.ChildCount() ||
+        (first.ChildCount() == second.ChildCount() && first.GetNotes().isEmpty() &&
+         !second.GetNotes().isEmpty()))
+        std::swap(drop, keep);
+    const QString x = drop->GetKey(), y = keep->GetKey();
+    QString advice;
+    if (drop->ChildCount() == 0)
+        advice = QStringLiteral("Delete family ") + x +
+                 QStringLiteral(", which has no children (Delete Family on the couple's circle, choosing ") +
+                 x + QStringLiteral(").");
+    else
+        advice = QStringLiteral("Move the children of family ") + x + QStringLiteral(" into family ") + y +
+                 QStringLiteral(
+                     " (drag each of their child lines by its end at the circle, drop it on the circle "
+                     "and choose ") +
+                 y + QStringLiteral("), then delete family ") + x + u'.';
+    if (!drop->GetNotes().isEmpty())
+        advice += QStringLiteral(" Family ") + x +
+                  QStringLiteral(" has notes of its own: copy what you need of them into family ") + y +
+                  QStringLiteral(" first.");
+    return advice;
 }
 
 }  // namespace
@@ -112,7 +140,8 @@ QVector<int> LayoutSpouseUnits::chainOrder(const QVector<int>& fams) {
                                rec.fam->GetKey() + QStringLiteral(" have the same two parents, ") +
                                personLabel(r_.persons[first.p1]) + QStringLiteral(" and ") +
                                personLabel(r_.persons[first.p2]) +
-                               QStringLiteral(": Auto Layout needs one family per couple"));
+                               QStringLiteral(": Auto Layout needs one family per couple. ") +
+                               duplicateFamilyAdvice(*first.fam, *rec.fam));
         }
         pairs.insert(key, f);
         for (int p : {rec.p1, rec.p2})

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LayoutFixture.h"
+#include "SVGDisplay.h"
 #include "SVGLayout.h"
 
 TEST(LayoutSpouseUnits, SingleAndCouple) {
@@ -102,11 +103,80 @@ TEST(LayoutSpouseUnits, UnsortableSpousesKeepOldPositions) {
         SVGLayout layout;
         const AppError e = errorOf([&] { layout.Organise(t.tree); });
         EXPECT_EQ(e.number, 457);
-        EXPECT_EQ(e.description, "Families f1 and f2 have the same two parents, Adam Hall (h) and Bella Hall (w): "
-                                 "Auto Layout needs one family per couple");
+        EXPECT_EQ(e.description,
+                  "Families f1 and f2 have the same two parents, Adam Hall (h) and Bella Hall (w): "
+                  "Auto Layout needs one family per couple. Delete family f2, which has no children "
+                  "(Delete Family on the couple's circle, choosing f2).");
         EXPECT_EQ(t.cell("h"), qMakePair(1, 1));
         EXPECT_EQ(t.cell("w"), qMakePair(2, 2));
     }
+}
+
+// The refusal of two families of one couple says which to give up and how to
+// keep what it holds: the one with fewer children (on a tie the later, unless
+// only that one has notes).
+TEST(LayoutSpouseUnits, TwoFamiliesOfACoupleNameTheOneToGiveUp) {
+    const QString head =
+        "Families f1 and f2 have the same two parents, h (h) and w (w): Auto Layout needs one family per "
+        "couple. ";
+    const QString deleteF1 =
+        "Delete family f1, which has no children (Delete Family on the couple's circle, choosing f1).";
+    const QString deleteF2 =
+        "Delete family f2, which has no children (Delete Family on the couple's circle, choosing f2).";
+    struct Case {
+        QStringList children1, children2;
+        bool notes1, notes2;
+        QString advice;
+    } cases[] = {
+        {{}, {}, false, false, deleteF2},
+        {{"a"}, {}, false, false, deleteF2},
+        {{}, {"a"}, false, false, deleteF1},
+        {{}, {}, false, true, deleteF1},
+        {{},
+         {},
+         true,
+         true,
+         deleteF2 + " Family f2 has notes of its own: copy what you need of them into family f1 first."},
+        {{"a"},
+         {},
+         false,
+         true,
+         deleteF2 + " Family f2 has notes of its own: copy what you need of them into family f1 first."},
+        {{"a"},
+         {"b", "c"},
+         false,
+         false,
+         "Move the children of family f1 into family f2 (drag each of their child lines by its end at the "
+         "circle, "
+         "drop it on the circle and choose f2), then delete family f1."},
+    };
+    for (const Case& c : cases) {
+        LayoutTree t;
+        t.persons({"h", "w", "a", "b", "c"});
+        SVGFamilyPtr f1 = t.family("f1", "h", "w");
+        SVGFamilyPtr f2 = t.family("f2", "w", "h");
+        for (const QString& k : c.children1) f1->AddChild(t.tree.GetPersons().value(k));
+        for (const QString& k : c.children2) f2->AddChild(t.tree.GetPersons().value(k));
+        if (c.notes1) f1->AddNotes("Married in spring.");
+        if (c.notes2) f2->AddNotes("Married in autumn.");
+        SVGLayout layout;
+        const AppError e = errorOf([&] { layout.Organise(t.tree); });
+        EXPECT_EQ(e.description, head + c.advice);
+    }
+}
+
+// The tree file of a couple with two families, as the designer's Auto Layout
+// meets it.
+TEST(LayoutSpouseUnits, TheCoupleOfTheTreeFileIsToldToDeleteTheFamilyWithoutChildren) {
+    SVGTree tree;
+    tree.LoadFile(std::make_shared<SVGDisplay>(),
+                  QStringLiteral(KV_TEST_DATA_DIR "/trees/TreeOneCoupleTwice.txt"), false);
+    SVGLayout layout;
+    const AppError e = errorOf([&] { layout.Organise(tree); });
+    EXPECT_EQ(e.description,
+              "Families F297 and F293 have the same two parents, Adam Hall (ah) and Bella Ward (bw): "
+              "Auto Layout needs one family per couple. Delete family F293, which has no children "
+              "(Delete Family on the couple's circle, choosing F293).");
 }
 
 // A ring of marriages: each person once, in one row.

@@ -1,9 +1,7 @@
 #include "PersonEditModel.h"
 
-#include "FamilyDescription.h"
 #include "NotesPagesText.h"
 #include "SVGBox.h"
-#include "SVGFamily.h"
 #include "SVGTree.h"
 #include "foundation/AppError.h"
 #include "foundation/StringSets.h"
@@ -11,8 +9,6 @@
 
 namespace {
 const QString kSexCodes = QStringLiteral("fmux");
-// The children a family's line names; the rest are counted.
-constexpr int kChildrenNamed = 5;
 const QString kSource = QStringLiteral("FormBox");
 
 bool isKeyChar(QChar c) {
@@ -45,17 +41,6 @@ void PersonEditModel::loadEdit(const QString& sKey) {
     fields_.sex = person_->GetSex().isEmpty() ? -1 : int(kSexCodes.indexOf(person_->GetSex()));
     fields_.tentative = person_->GetTentative();
     fields_.rootPerson = tree_.GetRootPerson() == person_;
-}
-
-QStringList PersonEditModel::families() const {
-    QStringList lines;
-    if (!person_) return lines;
-    const FamilyDict& families = tree_.GetFamilies();
-    for (const QString& key : person_->GetFamKeys().keys()) {
-        const SVGFamilyPtr family = families.value(key);
-        lines << (family ? FamilyDescription::summary(*family, kChildrenNamed, person_.get()) : key);
-    }
-    return lines;
 }
 
 void PersonEditModel::loadCreate() {

@@ -64,11 +64,6 @@ public:
     QString SetImageSpec(const QString& sSpec);
     // The tree's place keys, in order.
     QStringList placeKeys() const;
-    // The families in which the person is a parent, in the person's order,
-    // one line each: the family key, the other parent, the marriage date and
-    // the children ("F297 with Bella Ward (bw), married 1759-01-06, 3
-    // children: ..."). None in create mode.
-    QStringList families() const;
 
     // The file to show for a place and file; with no place the edition
     // follows the file (remote for http and https). download fetches a

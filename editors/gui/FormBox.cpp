@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -89,12 +88,6 @@ FormBox::FormBox(SVGTree& tree, const SVGApplications* applications, QWidget* pa
     imgPerson_->setFixedSize(kFrameWidth, kFrameHeight);
     imgPerson_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    lstFamilies_ = new QListWidget;
-    named(lstFamilies_, "lstFamilies", "Families in which this person is a parent");
-    lstFamilies_->setSelectionMode(QAbstractItemView::NoSelection);
-    lstFamilies_->setFocusPolicy(Qt::NoFocus);
-    lstFamilies_->setMaximumHeight(80);
-
     auto* person = new QFormLayout;
     person->addRow(QStringLiteral("Caption"), txtCaption_);
     person->addRow(QStringLiteral("Shortened"), txtShortCap_);
@@ -104,7 +97,6 @@ FormBox::FormBox(SVGTree& tree, const SVGApplications* applications, QWidget* pa
     person->addRow(chkRootPerson_);
     person->addRow(cmdEditNames_);
     person->addRow(txtEditNames_);
-    person->addRow(QStringLiteral("Families"), lstFamilies_);
     auto* image = new QFormLayout;
     image->addRow(new QLabel(QStringLiteral("Image")));
     image->addRow(QStringLiteral("Place"), comPlace_);
@@ -145,8 +137,6 @@ void FormBox::loadEdit(const QString& sKey) {
     chkRootPerson_->setChecked(f.rootPerson);
     txtEditNames_->clear();
     txtEditNames_->setVisible(false);
-    lstFamilies_->clear();
-    lstFamilies_->addItems(model_.families());
     FillPlaceKeys();
     SetImageSpec(model_.person() ? model_.person()->GetImage() : QString());
     ShowImage(sResolveImageFile());
@@ -169,7 +159,6 @@ void FormBox::loadCreate() {
     chkRootPerson_->setChecked(false);
     txtEditNames_->clear();
     txtEditNames_->setVisible(false);
-    lstFamilies_->clear();
     FillPlaceKeys();
     SetImageSpec(QString());
     ShowImage(sResolveImageFile());

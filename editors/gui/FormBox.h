@@ -7,7 +7,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPlainTextEdit;
 class SVGApplications;
 class SVGTree;
@@ -44,8 +43,6 @@ public:
     QLineEdit* txtFile() const { return txtFile_; }
     QPushButton* cmdBrowse() const { return cmdBrowse_; }
     QLabel* imgPerson() const { return imgPerson_; }
-    // The families in which the person is a parent, one line each (read only).
-    QListWidget* lstFamilies() const { return lstFamilies_; }
     // How many times a picture control's handler has run.
     int pictureHandlerRuns() const { return pictureHandlerRuns_; }
 
@@ -84,5 +81,4 @@ private:
     QLineEdit* txtFile_ = nullptr;
     QPushButton* cmdBrowse_ = nullptr;
     QLabel* imgPerson_ = nullptr;
-    QListWidget* lstFamilies_ = nullptr;
 };

@@ -295,32 +295,6 @@ TEST_F(EditTree, FamilyCreateChecksAndAFailedOKChangesNothing) {
     EXPECT_EQ(errorOf([&] { same.ok(); }).description, "Person eve is already associated with family eve_eve");
 }
 
-// The person editor lists every family in which the person is a parent, two
-// families of one couple as two lines that tell them apart.
-TEST_F(EditTree, PersonFamiliesAreListedEachOnItsOwnLine) {
-    auto second = tree.NewFamily("f9", "bob", "ann");
-    second->SetNotes({"<span data-start='{1850-06-01}' data-evtype='Marriage'>Wed again.</span>"});
-    struct Case {
-        QString person;
-        QStringList families;
-    } cases[] = {
-        {"ann",
-         {"f1 with Bob Smith (bob), no marriage date, 2 children: Dan Smith (dan) and Cat Smith (cat)",
-          "f9 with Bob Smith (bob), married 1850-06-01, no children"}},
-        {"bob",
-         {"f1 with Ann Smith (ann), no marriage date, 2 children: Dan Smith (dan) and Cat Smith (cat)",
-          "f9 with Ann Smith (ann), married 1850-06-01, no children"}},
-        {"cat", {}},
-    };
-    for (const Case& c : cases) {
-        PersonEditModel model(tree);
-        model.loadEdit(c.person);
-        EXPECT_EQ(model.families(), c.families) << c.person.toStdString();
-        model.loadCreate();
-        EXPECT_TRUE(model.families().isEmpty());
-    }
-}
-
 TEST_F(EditTree, FamilyChildrenAndEditedSet) {
     FamilyEditModel model(tree);
     model.loadEdit("f1");

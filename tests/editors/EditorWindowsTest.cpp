@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -56,13 +55,7 @@ TEST_F(EditorWindows, LoadingShowsTheFittedPictureWithoutRunningThePictureHandle
     EXPECT_EQ(form.imgPerson()->pixmap().size(), QSize(160, 40));
     EXPECT_TRUE(form.txtKey()->isReadOnly());
 
-    ASSERT_NE(form.lstFamilies(), nullptr);
-    EXPECT_EQ(form.lstFamilies()->count(), 1);
-    EXPECT_EQ(form.lstFamilies()->item(0)->text(),
-              "f1 with Bob Smith (bob), no marriage date, 1 child: Cat Smith (cat)");
-
     form.loadCreate();
-    EXPECT_EQ(form.lstFamilies()->count(), 0);
     EXPECT_EQ(form.pictureHandlerRuns(), 0);
     EXPECT_FALSE(form.txtKey()->isReadOnly());
     EXPECT_EQ(form.comSex()->currentText(), "Male");

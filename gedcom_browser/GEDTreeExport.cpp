@@ -39,102 +39,188 @@ void checkRecord(const QString& line, const QString& what) {
                        QStringLiteral(" bytes of a line that a tree definition file can hold"));
 }
 
-// Where a note line that is too long may be broken: at a blank outside tags
-// (notes are HTML, where a line break outside a tag reads as a blank; inside
-// one, as in a link's address, it would change the value), else before a tag,
-// never inside one: a tag cut after its "</" would be read as a comment, and
-// the element it ends would stay open.
-class NoteLineBreaks {
-public:
-    explicit NoteLineBreaks(const QString& line) {
-        HTMLTokenizer tokens(line);
-        HTMLToken token;
-        while (tokens.next(token)) {
-            if (token.kind != HTMLToken::Kind::Tag && token.kind != HTMLToken::Kind::Unfinished) continue;
-            Tag tag{token.from, token.to, {}};
-            if (token.kind == HTMLToken::Kind::Tag)
-                for (const HTMLAttribute& a : tokens.tag().attributes) tag.attributes.append({a.from, a.to});
-            tags_.append(tag);
-        }
+// The bytes a character takes in a tree file, which is written in UTF-8 (a
+// lone surrogate is written as "?"), and in `units` how many UTF-16 units it
+// takes: a surrogate pair is one character.
+int characterBytes(QStringView text, qsizetype at, int& units) {
+    const char16_t c = text[at].unicode();
+    units = 1;
+    if (c < 0x80) return 1;
+    if (c < 0x800) return 2;
+    if (QChar::isHighSurrogate(c) && at + 1 < text.size() && QChar::isLowSurrogate(text[at + 1].unicode())) {
+        units = 2;
+        return 4;
     }
-
-    // Where to break the part of the line from `from` that is longer than
-    // `room` characters: the index the next line starts at, and in `blank`
-    // whether a blank stands before it that the break takes the place of.
-    qsizetype breakAt(const QString& line, qsizetype from, qsizetype room, bool& blank) const {
-        qsizetype limit = from + room;  // the first character that does not fit
-        if (line.at(limit - 1).isHighSurrogate()) --limit;
-        blank = true;
-        // The last blank that fits and stands outside tags.
-        for (qsizetype at = line.lastIndexOf(u' ', limit - 1); at > from; at = line.lastIndexOf(u' ', at - 1)) {
-            const Tag* tag = tagAround(at);
-            if (!tag) return at;
-            at = tag->from;  // look on before this tag
-        }
-        blank = false;
-        // Before the last tag that begins in it, after its start.
-        const auto next = std::upper_bound(tags_.cbegin(), tags_.cend(), limit - 1,
-                                           [](qsizetype at, const Tag& t) { return at < t.from; });
-        if (next != tags_.cbegin() && std::prev(next)->from > from) return std::prev(next)->from;
-        // One tag longer than a line: between two of its attributes if it
-        // can, else where the line is full.
-        if (const Tag* tag = tagAround(limit - 1)) {
-            for (qsizetype at = limit - 1; at > std::max(from, tag->from); --at) {
-                if (!isHTMLTagSpace(line.at(at))) continue;
-                const bool inAttribute = std::any_of(tag->attributes.cbegin(), tag->attributes.cend(),
-                                                     [at](const Span& a) { return at >= a.from && at < a.to; });
-                if (!inAttribute) return at;
-            }
-        }
-        return limit;
-    }
-
-private:
-    struct Span {
-        qsizetype from, to;
-    };
-    struct Tag {
-        qsizetype from, to;
-        QList<Span> attributes;
-    };
-
-    // The tag that holds the character at `at`, or none.
-    const Tag* tagAround(qsizetype at) const {
-        auto it = std::upper_bound(tags_.cbegin(), tags_.cend(), at,
-                                   [](qsizetype a, const Tag& t) { return a < t.from; });
-        if (it == tags_.cbegin()) return nullptr;
-        --it;
-        return at < it->to ? &*it : nullptr;
-    }
-
-    QList<Tag> tags_;
-};
-
-// Writes one note line after its mark; a line too long for a tree file to
-// read back is broken into several (see NoteLineBreaks).
-void writeNoteLine(const QString& line, const QString& mark, const std::function<void(const QString&)>& writeLine) {
-    if (ReadTextFile::FitsInRecord(QString(mark + line))) {
-        writeLine(mark + line);
-        return;
-    }
-    const NoteLineBreaks breaks(line);
-    // Three bytes at most for a UTF-16 unit, room for the mark and CR LF.
-    const qsizetype room = (ReadTextFile::kMaxRecordBytes - mark.size() - 2) / 3;
-    qsizetype from = 0;
-    while (!ReadTextFile::FitsInRecord(QString(mark + line.mid(from)))) {
-        bool blank = false;
-        const qsizetype at = breaks.breakAt(line, from, room, blank);
-        writeLine(mark + line.mid(from, at - from));
-        from = blank ? at + 1 : at;
-    }
-    writeLine(mark + line.mid(from));
+    return QChar::isSurrogate(c) ? 1 : 3;
 }
 
+qsizetype utf8Bytes(QStringView text) {
+    qsizetype bytes = 0;
+    for (qsizetype at = 0; at < text.size();) {
+        int units = 1;
+        bytes += characterBytes(text, at, units);
+        at += units;
+    }
+    return bytes;
+}
+
+// True when the mark and the text, ended by CR LF, make a record of at most
+// `recordBytes` bytes.
+bool fitsRecord(const QString& mark, QStringView text, qsizetype recordBytes) {
+    constexpr qsizetype kTerminator = 2;
+    if ((mark.size() + text.size()) * 3 + kTerminator <= recordBytes) return true;
+    return utf8Bytes(mark) + utf8Bytes(text) + kTerminator <= recordBytes;
+}
+
+QString markedLine(const QString& mark, QStringView text) {
+    QString line;
+    line.reserve(mark.size() + text.size());
+    line += mark;
+    line += text;
+    return line;
+}
+
+// Where a paragraph too long for one line may be broken so that it reads as
+// before once its lines are joined with line feeds, as the chart joins them.
+// The reader drops the blanks a line ends in, so no break leaves a blank at
+// the end of a line: a break stands in place of the first blank of a run.
+//
+// In a tooltip, which is plain text, only a blank may give way to the line
+// break. In notes, which are HTML, a line break reads as the blank it takes
+// the place of in text and in comments, and between the name and the
+// attributes of a tag; never inside an attribute's value, nor in the text of
+// a script, style or text area, nor in a tag the paragraph ends inside. A
+// line may also begin with a tag (`tags`), where nothing stood before.
+struct NoteLineBreaks {
+    QList<qsizetype> blanks;  // blanks a line break may take the place of
+    QList<qsizetype> tags;    // tags a line may begin with
+
+    NoteLineBreaks(QStringView text, NoteText kind) {
+        const auto addBlanks = [&](qsizetype from, qsizetype to) {
+            for (qsizetype at = std::max<qsizetype>(from, 1); at < to; ++at)
+                if (text[at] == u' ' && text[at - 1] != u' ') blanks.append(at);
+        };
+        if (kind == NoteText::Plain) {
+            addBlanks(0, text.size());
+            return;
+        }
+        HTMLTokenizer tokens(text);
+        HTMLToken token;
+        HTMLToken::Kind previous = HTMLToken::Kind::Text;
+        while (tokens.next(token)) {
+            switch (token.kind) {
+            case HTMLToken::Kind::Text:
+            case HTMLToken::Kind::Hidden:
+                addBlanks(token.from, token.to);
+                break;
+            case HTMLToken::Kind::Tag: {
+                // Not the end tag of a text area's or a script's text, which
+                // would take the line break into that text.
+                if (previous != HTMLToken::Kind::ElementText && token.from > 0 && text[token.from - 1] != u' ')
+                    tags.append(token.from);
+                qsizetype at = token.from;
+                for (const HTMLAttribute& a : tokens.tag().attributes) {
+                    addBlanks(at, a.from);
+                    at = std::max(at, a.to);
+                }
+                addBlanks(at, token.to);
+                break;
+            }
+            case HTMLToken::Kind::ElementText:
+            case HTMLToken::Kind::Unfinished:
+                break;
+            }
+            previous = token.kind;
+        }
+    }
+};
+}  // namespace
+
+bool writeNoteParagraph(QStringView paragraph, const QString& mark, NoteText kind,
+                        const std::function<void(const QString&)>& writeLine, qsizetype recordBytes) {
+    if (fitsRecord(mark, paragraph, recordBytes)) {
+        writeLine(markedLine(mark, paragraph));
+        return true;
+    }
+    // The blanks the paragraph ends in would be dropped by the reader.
+    qsizetype n = paragraph.size();
+    while (n > 0 && paragraph[n - 1] == u' ') --n;
+    const QStringView text = paragraph.left(n);
+    const NoteLineBreaks breaks(text, kind);
+    // The bytes of a line's text: the record without its mark and CR LF, and
+    // room for two characters whatever the record size.
+    const qsizetype room = std::max<qsizetype>(recordBytes - utf8Bytes(mark) - 2, 8);
+
+    // Each line is the text from `from` up to the last break that fits: the
+    // window [from, end) of `bytes` bytes, and the first breaks after it,
+    // only ever move forward, so the paragraph is read a bounded number of
+    // times whatever its lines.
+    bool kept = true;
+    qsizetype from = 0, end = 0, bytes = 0;
+    qsizetype nextBlank = 0, nextTag = 0;
+    for (;;) {
+        while (end < n) {
+            int units = 1;
+            const int b = characterBytes(text, end, units);
+            if (bytes + b > room) break;
+            bytes += b;
+            end += units;
+        }
+        if (end == n) {
+            writeLine(markedLine(mark, text.mid(from)));
+            return kept;
+        }
+        while (nextBlank < breaks.blanks.size() && breaks.blanks[nextBlank] <= end) ++nextBlank;
+        while (nextTag < breaks.tags.size() && breaks.tags[nextTag] <= end) ++nextTag;
+        qsizetype next = 0;
+        if (nextBlank > 0 && breaks.blanks[nextBlank - 1] > from) {
+            const qsizetype at = breaks.blanks[nextBlank - 1];
+            writeLine(markedLine(mark, text.mid(from, at - from)));
+            next = at + 1;
+        } else if (nextTag > 0 && breaks.tags[nextTag - 1] > from) {
+            next = breaks.tags[nextTag - 1];
+            writeLine(markedLine(mark, text.mid(from, next - from)));
+        } else {
+            // A word or value longer than a line: broken where the line is
+            // full, before the blanks it would end in. Of a run of blanks
+            // that fills a whole line, as many as half a line stay, to begin
+            // the next line before the run's end.
+            kept = false;
+            next = end;
+            while (next > from && text[next - 1] == u' ') --next;
+            if (next > from) {
+                writeLine(markedLine(mark, text.mid(from, next - from)));
+            } else {
+                qsizetype runEnd = end;
+                while (runEnd < n && text[runEnd] == u' ') ++runEnd;
+                next = std::max(from + 1, runEnd - room / 2);
+            }
+        }
+        if (next >= end) {
+            end = next;
+            bytes = 0;
+        } else {
+            for (qsizetype at = from; at < next;) {
+                int units = 1;
+                bytes -= characterBytes(text, at, units);
+                at += units;
+            }
+        }
+        from = next;
+    }
+}
+
+namespace {
 // A line per piece of a note text, each after its mark; pieces keep their
-// blanks, a carriage return (which no record may hold) is dropped.
-void noteLines(const QString& text, const QString& mark, const std::function<void(const QString&)>& writeLine) {
-    if (text.isEmpty()) return;
-    for (const QString& piece : text.split(u'\n')) writeNoteLine(QString(piece).remove(u'\r'), mark, writeLine);
+// blanks, a carriage return (which no record may hold) is dropped. False
+// when a piece had to be broken inside a word or value.
+bool noteLines(const QString& text, const QString& mark, NoteText kind,
+               const std::function<void(const QString&)>& writeLine) {
+    if (text.isEmpty()) return true;
+    bool kept = true;
+    for (const QString& piece : text.split(u'\n'))
+        kept = writeNoteParagraph(QString(piece).remove(u'\r'), mark, kind, writeLine) && kept;
+    return kept;
 }
 }  // namespace
 
@@ -164,7 +250,7 @@ void writeGEDTreeLines(const GEDDocClass& oDoc, const GEDTreeExportContext& cont
     }
 
     const QString lineMarkTip = QStringLiteral("- "), lineMarkNote = QStringLiteral("= ");
-    QStringList mendedNames;
+    QStringList mendedNames, brokenTexts;
     for (const GEDIndiClass& person : oDoc.GetAllPersons()) {
         QString line = QStringLiteral("P ") + key(person.GetXref());
         const QString image = sGetImageSpec(person, context.loadImages);
@@ -185,8 +271,10 @@ void writeGEDTreeLines(const GEDDocClass& oDoc, const GEDTreeExportContext& cont
         if (!names.isEmpty()) line += u'|' + names;
         checkRecord(line, QStringLiteral("person ") + person.GetXref());
         writeLine(line);
-        noteLines(person.GetBriefNotes(), lineMarkTip, writeLine);
-        noteLines(person.GetFullNotes(), lineMarkNote, writeLine);
+        if (!noteLines(person.GetBriefNotes(), lineMarkTip, NoteText::Plain, writeLine))
+            brokenTexts << QStringLiteral("the tooltip of person ") + person.GetXref();
+        if (!noteLines(person.GetFullNotes(), lineMarkNote, NoteText::Html, writeLine))
+            brokenTexts << QStringLiteral("the notes of person ") + person.GetXref();
     }
 
     // A person is the child of one family in a tree: a child that GEDCOM
@@ -219,8 +307,10 @@ void writeGEDTreeLines(const GEDDocClass& oDoc, const GEDTreeExportContext& cont
         if (family.GetMoreChildren()) line += children.isEmpty() ? QStringLiteral("...") : QStringLiteral(",...");
         checkRecord(line, QStringLiteral("family ") + family.GetXref());
         writeLine(line);
-        noteLines(family.GetBriefNotes(), lineMarkTip, writeLine);
-        noteLines(family.GetFullNotes(), lineMarkNote, writeLine);
+        if (!noteLines(family.GetBriefNotes(), lineMarkTip, NoteText::Plain, writeLine))
+            brokenTexts << QStringLiteral("the tooltip of family ") + family.GetXref();
+        if (!noteLines(family.GetFullNotes(), lineMarkNote, NoteText::Html, writeLine))
+            brokenTexts << QStringLiteral("the notes of family ") + family.GetXref();
     }
     if (!context.reporter) return;
     if (!mendedNames.isEmpty())
@@ -235,6 +325,11 @@ void writeGEDTreeLines(const GEDDocClass& oDoc, const GEDTreeExportContext& cont
                                    .arg(gridCols)
                                    .arg(gridRows)
                                    .arg(SVGViewpointClass::kMaxGridSide));
+    if (!brokenTexts.isEmpty())
+        context.reporter->warn(namedList(
+            QStringLiteral("Notes and tooltips holding a word or value longer than a line of a tree definition file "
+                           "were broken inside it, which changes their text: "),
+            brokenTexts));
     if (!skipped.isEmpty())
         context.reporter->warn(namedList(QStringLiteral("Families without two distinct partners were not exported: "), skipped));
     if (!movedChildren.isEmpty())

@@ -3,6 +3,9 @@
 #include <functional>
 
 #include <QString>
+#include <QStringView>
+
+#include "foundation/ReadTextFile.h"
 
 class GEDDocClass;
 class GEDKeyMap;
@@ -22,7 +25,9 @@ struct GEDTreeExportContext {
 // Writes a laid-out GEDCOM document as the lines of a tree definition file:
 // three header lines, the place keys and an empty line when there are any,
 // one person record per individual and one family record per family, each
-// followed by its tooltip ("- ") and notes ("= ") lines. A family the library
+// followed by its tooltip ("- ") and notes ("= ") lines (see
+// writeNoteParagraph; one warning names the records whose notes or tooltip
+// had to be broken inside a word or value). A family the library
 // gives no husband or wife for, or the same person as both, cannot stand in
 // a tree: it is left out and one warning names all such families. Names
 // are written with blanks for the "|" signs and line breaks a person record
@@ -31,6 +36,25 @@ struct GEDTreeExportContext {
 // tree file's line raises an error naming it, before the line is written.
 void writeGEDTreeLines(const GEDDocClass& oDoc, const GEDTreeExportContext& context,
                        const std::function<void(const QString&)>& writeLine);
+
+// How the chart reads a paragraph of a record's notes or tooltip: notes as
+// HTML, a tooltip as plain text.
+enum class NoteText { Html, Plain };
+
+// Writes one paragraph of notes or of a tooltip (text without line feeds) as
+// lines of a tree definition file, each the mark ("= " or "- ") and a part of
+// the paragraph, each a record of at most `recordBytes` bytes (at least 16)
+// with its CR LF in UTF-8. A paragraph that fits is one line, as it stands.
+// A longer one is broken so that its lines, read back (the reader drops the
+// blanks a line ends in) and joined with line feeds as the chart joins them,
+// read as the paragraph: a line break stands in place of a blank, and in
+// notes also before a tag, where the chart's HTML reads it as what stood
+// there (the blanks the paragraph ends in, which the reader would drop, are
+// left out). A word or value longer than a line has no such place: it is
+// broken where the line is full, and the result is false.
+bool writeNoteParagraph(QStringView paragraph, const QString& mark, NoteText kind,
+                        const std::function<void(const QString&)>& writeLine,
+                        qsizetype recordBytes = ReadTextFile::kMaxRecordBytes);
 
 // The Title setting of an exported tree, one that Tree Settings accepts as it
 // stands: every character other than an ASCII letter, a digit, "_" and "-"

@@ -7,9 +7,11 @@
 #include "BrowserTestSupport.h"
 #include "GEDIndiClass.h"
 #include "GEDTreeExport.h"
+#include "NoteLinesReading.h"
 #include "foundation/AppError.h"
 #include "foundation/HTMLTokens.h"
 #include "foundation/TextHelpers.h"
+#include "foundation/WriteTextFile.h"
 #include "tree_model/SVGTree.h"
 #include "../support/RecordingReporter.h"
 
@@ -279,6 +281,78 @@ TEST_F(ExportTest, ANoteTooLongForOneLineIsNeverBrokenInsideATag) {
         const QStringList lines = tree.GetPersons().value(QStringLiteral("I1"))->GetNotes();
         EXPECT_GT(lines.size(), 1) << note.left(40).toStdString();
         EXPECT_EQ(tagsOf(lines.join(u'\n')), tagsOf(html)) << note.left(40).toStdString();
+    }
+}
+
+// The lines written for one paragraph, read back by the tree reader from a
+// tree file that holds them after a person record: its notes, or its tooltip.
+QStringList readBack(const QStringList& written, NoteText kind) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Tree.txt"));
+    WriteTextFile out;
+    out.OpenFile(path);
+    out.WriteLine(QStringLiteral("H Title=Lines"));
+    out.WriteLine(QStringLiteral("P a=m(1,1):A"));
+    for (const QString& line : written) out.WriteLine(line);
+    out.CloseFile();
+    SVGTree tree;
+    tree.LoadFile(std::make_shared<SVGDisplay>(), path, false);
+    const SVGBoxPtr person = tree.GetPersons().value(QStringLiteral("a"));
+    return !person ? QStringList() : kind == NoteText::Plain ? person->GetTooltips() : person->GetNotes();
+}
+
+struct ParagraphLines {
+    const char* what;
+    NoteText kind;
+    QString paragraph;
+    QStringList lines;  // what each line holds after its mark
+    bool kept;          // no word or value had to be broken
+};
+
+// Where a paragraph too long for a line is broken, in lines of 12 bytes of
+// text: in a tooltip at a blank; in notes at a blank outside tags and values
+// or before a tag; never so that a line ends in a blank, which the reader
+// would drop; a word or value longer than a line where the line is full,
+// which the result reports. Read back by the tree reader, the lines read as
+// the paragraph.
+TEST(NoteParagraphLines, BrokenWhereTheParagraphReadsTheSame) {
+    const QString emoji = QStringLiteral("\U0001F600");
+    const ParagraphLines cases[] = {
+        {"a tooltip at a blank", NoteText::Plain, "aaaa bbbb cccc dddd", {"aaaa bbbb", "cccc dddd"}, true},
+        {"two blanks: the second begins the next line", NoteText::Plain, "aaaaaaaa  bbbb", {"aaaaaaaa", " bbbb"}, true},
+        {"\"<\" is text in a tooltip", NoteText::Plain, "<b aaaa bbbb cccc", {"<b aaaa bbbb", "cccc"}, true},
+        {"the same notes are one unfinished tag", NoteText::Html, "<b aaaa bbbb cccc", {"<b aaaa bbbb", " cccc"},
+         false},
+        {"between attributes, never in a value", NoteText::Html, "<img alt=\"a b\" src=\"c\">",
+         {"<img", "alt=\"a b\"", "src=\"c\">"}, true},
+        {"before a tag", NoteText::Html, "xxxxxxxx<b>yyyy</b>", {"xxxxxxxx", "<b>yyyy</b>"}, true},
+        {"a value longer than a line", NoteText::Html, "<a href=\"http://x/yyyyyyyy\">z</a>",
+         {"<a", "href=\"http:/", "/x/yyyyyyyy\"", ">z</a>"}, false},
+        {"blanks of a value that fill a line: half a line of them stays", NoteText::Html,
+         "<a href=\"java" + QString(20, u' ') + "script:\">", {"<a", "href=\"java", "      script", ":\">"}, false},
+        {"surrogate pairs stay whole", NoteText::Plain, emoji.repeated(4), {emoji.repeated(3), emoji}, false},
+        {"a blank after surrogate pairs", NoteText::Plain, emoji.repeated(2) + u' ' + emoji.repeated(2),
+         {emoji.repeated(2), emoji.repeated(2)}, true},
+        {"the blanks a long paragraph ends in are left out", NoteText::Plain, "aaaa bbbb cccc   ",
+         {"aaaa bbbb", "cccc"}, true},
+        {"a paragraph that fits is written as it stands", NoteText::Plain, "abc  ", {"abc  "}, true},
+    };
+    constexpr qsizetype kRecord = 16;  // "- " or "= ", 12 bytes of text, CR LF
+    for (const ParagraphLines& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString mark = c.kind == NoteText::Plain ? QStringLiteral("- ") : QStringLiteral("= ");
+        QStringList written;
+        const bool kept = writeNoteParagraph(c.paragraph, mark, c.kind, [&](const QString& line) {
+            ASSERT_LE(written.size(), c.paragraph.size());
+            written << line;
+        }, kRecord);
+        QStringList expected;
+        for (const QString& line : c.lines) expected << mark + line;
+        EXPECT_EQ(written, expected);
+        EXPECT_EQ(kept, c.kept);
+        const NoteLinesReading reading(c.paragraph, readBack(written, c.kind), c.kind, kRecord);
+        EXPECT_EQ(reading.fault, QString());
+        EXPECT_EQ(reading.changes == 0, c.kept);
     }
 }
 

@@ -12,9 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#include "GEDBrowserSession.h"
+#include "GEDIndiClass.h"
+#include "GEDTreeExport.h"
 #include "LayoutRules.h"
+#include "LoadedGEDCOMClass.h"
+#include "NoteLinesReading.h"
 #include "UserRoad.h"
 #include "foundation/AppError.h"
+#include "foundation/HTMLTokens.h"
+#include "foundation/ReadTextFile.h"
 #include "../gedcom_library/QStringPrinting.h"
 
 namespace {
@@ -177,6 +184,136 @@ TEST(RoadLayoutTest, RealFilesLaidOutByTheRules) {
     }
     EXPECT_GE(laidOut, 25);
 }
+
+// A note too long for a line of a tree file, as a GEDCOM file holds it, and
+// the texts of the person's that the export must break inside a word or
+// value: a tooltip or notes holding one longer than a line.
+struct LongNote {
+    const char* what;
+    QByteArray note;
+    bool notesBroken = false, tooltipBroken = false;
+};
+
+QByteArray repeated(const QByteArray& text, int times) { return text.repeated(times); }
+
+QByteArray words(int bytes) {
+    QByteArray out;
+    for (int i = 0; out.size() < bytes; ++i) out += "word" + QByteArray::number(i) + ' ';
+    return out.trimmed();
+}
+
+const LongNote kLongNotes[] = {
+    {"a blank in the first tag, then a word longer than a line",
+     "<a href=\"http://ok.example/a b\">w</a>" + repeated("x", 70000), true, true},
+    {"a blank in the first tag, and one outside tags further on",
+     "<a href=\"http://ok.example/a b\">w</a>" + repeated("x", 65500) + " " + repeated("y", 10000)},
+    {"Chinese text inside one link", "<a href=\"x\">" + repeated("\xe4\xb8\xad", 22000) + "</a>", true, true},
+    {"brief text that is one unfinished tag", "&lt;b " + words(113000)},
+    {"a value longer than a line", "<a href=\"http://ok.example/" + repeated("p", 70000) + "\">link</a> end", true},
+    {"a value longer than a line with blanks where it is full",
+     "<a href=\"java" + repeated(" ", 70000) + "script:f()\">link</a> end", true},
+    {"surrogate pairs where the line is full", repeated("\xf0\x9f\x98\x80", 17000), true, true},
+    {"surrogate pairs between two blanks",
+     repeated("\xf0\x9f\x98\x80\xf0\x9f\x98\x80\xf0\x9f\x98\x80  ", 6000) + "end"},
+};
+
+// A GEDCOM file of one person with the note, written on CONC lines of some
+// 200 bytes that never end inside a character.
+QByteArray gedcomWithNote(const QByteArray& note) {
+    const bool ascii = std::all_of(note.cbegin(), note.cend(), [](char c) { return (c & 0x80) == 0; });
+    QByteArray ged = QByteArray("0 HEAD\n1 CHAR ") + (ascii ? "ASCII" : "UTF-8") + "\n0 @I1@ INDI\n1 NAME Ann /Long/\n1 NOTE ";
+    for (qsizetype at = 0; at < note.size();) {
+        qsizetype end = std::min<qsizetype>(at + 200, note.size());
+        while (end < note.size() && (note[end] & 0xC0) == 0x80) ++end;
+        ged += (at ? "\n2 CONC " : "") + note.mid(at, end - at);
+        at = end;
+    }
+    return ged + "\n0 TRLR\n";
+}
+
+class RoadLongNoteTest : public ::testing::TestWithParam<LongNote> {};
+
+// A paragraph of notes, and the tooltip made of it, too long for a line of a
+// tree file: the export ends, every line it writes fits a record, the tree
+// loads, and its lines, joined as the chart joins them, read as the GEDCOM
+// file's paragraph. Where a word or value longer than a line had to be
+// broken, and only there, the text changed, and the export's warning names
+// the record. The chart keeps every address of the notes.
+TEST_P(RoadLongNoteTest, ExportedLinesReadAsTheParagraph) {
+    const LongNote& param = GetParam();
+    QTemporaryDir work;
+    const QString gedFile = work.filePath(QStringLiteral("long.ged"));
+    {
+        QFile f(gedFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(gedcomWithNote(param.note));
+    }
+
+    // The paragraphs as the GEDCOM library gives them, and the lines the
+    // export writes of them: the export ends within as many lines as they
+    // have characters, however it breaks them.
+    QString notes, tooltip;
+    QStringList written;
+    {
+        OkBrowserHost host;
+        LoadedGEDCOMClass holder;
+        GEDBrowserSession session(host);
+        session.open(holder);
+        session.loadFile(gedFile);
+        ASSERT_NE(session.document(), nullptr);
+        const GEDIndiClass person(session.document()->GetXrefs().value(QStringLiteral("I1")));
+        notes = person.GetFullNotes();
+        tooltip = person.GetBriefNotes();
+        ASSERT_EQ(notes, QString::fromUtf8(param.note));
+        ASSERT_FALSE(notes.contains(u'\n') || tooltip.contains(u'\n'));
+        const qsizetype bound = 8 + notes.size() + tooltip.size();
+        struct TooManyLines {};
+        try {
+            writeGEDTreeLines(*session.document(), GEDTreeExportContext{}, [&](const QString& line) {
+                if (written.size() > bound) throw TooManyLines{};
+                written << line;
+            });
+        } catch (const TooManyLines&) {
+            FAIL() << "the export went on past " << bound << " lines";
+        }
+        session.close();
+    }
+    for (const QString& line : written) EXPECT_TRUE(ReadTextFile::FitsInRecord(line)) << line.left(60).toStdString();
+
+    UserRoad road(QStringLiteral(KV_SOURCE_DIR "/share"), work.filePath(QStringLiteral("road")));
+    const QString treeFile = road.importGedcom(gedFile, false);
+    ASSERT_FALSE(treeFile.isEmpty());
+    std::shared_ptr<SVGTree> tree;
+    ASSERT_NO_THROW(tree = road.loadTree(treeFile));
+    const SVGBoxPtr person = tree->GetPersons().value(QStringLiteral("I1"));
+    ASSERT_TRUE(person);
+
+    const NoteLinesReading notesRead(notes, person->GetNotes(), NoteText::Html);
+    EXPECT_EQ(notesRead.fault, QString());
+    EXPECT_EQ(notesRead.changes > 0, param.notesBroken) << notesRead.changes;
+    const NoteLinesReading tooltipRead(tooltip, person->GetTooltips(), NoteText::Plain);
+    EXPECT_EQ(tooltipRead.fault, QString());
+    EXPECT_EQ(tooltipRead.changes > 0, param.tooltipBroken) << tooltipRead.changes;
+
+    QStringList broken;
+    if (param.tooltipBroken) broken << QStringLiteral("the tooltip of person I1");
+    if (param.notesBroken) broken << QStringLiteral("the notes of person I1");
+    QStringList expected;
+    if (!broken.isEmpty())
+        expected << QStringLiteral("Notes and tooltips holding a word or value longer than a line of a tree definition "
+                                   "file were broken inside it, which changes their text: ") +
+                        broken.join(QStringLiteral(", "));
+    EXPECT_EQ(road.gedcomWarnings(), expected);
+    const QString joined = person->GetNotes().join(u'\n');
+    EXPECT_EQ(withoutScriptAddresses(joined), joined);
+    EXPECT_EQ(road.problems(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Notes, RoadLongNoteTest, ::testing::ValuesIn(kLongNotes), [](const auto& info) {
+    QString name = QString::fromUtf8(info.param.what);
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+    return name.toStdString();
+});
 
 INSTANTIATE_TEST_SUITE_P(Files, RoadTest, ::testing::ValuesIn(kFiles), [](const auto& info) {
     QString name = QFileInfo(QString::fromUtf8(info.param.path)).completeBaseName();

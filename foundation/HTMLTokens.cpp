@@ -356,28 +356,34 @@ QString withoutScriptAddresses(const QString& html) {
     if (!html.contains(u'<') ||
         (!html.contains(u"href", Qt::CaseInsensitive) && !html.contains(u"src", Qt::CaseInsensitive)))
         return html;
-    QString text = html;
-    for (;;) {
-        // Taking an attribute out can make a tag read differently (a quote
-        // it held no longer opens a value): the text is read again until
-        // nothing more is taken out.
-        QList<std::pair<qsizetype, qsizetype>> cuts;
-        HTMLTokenizer tokens(text);
-        HTMLToken token;
-        while (tokens.next(token)) {
-            if (token.kind != HTMLToken::Kind::Tag || tokens.tag().isEnd) continue;
-            for (const HTMLAttribute& a : tokens.tag().attributes)
-                if (leadsToScript(a)) cuts.append({a.from, a.to});
+    // Each such attribute is taken out with its name and value; what stood
+    // around it stays, so every other part of the tag reads as before. Two
+    // neighbours would read differently when simply joined: an attribute
+    // whose name begins with "=" would become the value of an attribute
+    // without one before it ("<a b src=x =y>"), so a "/" stands between
+    // them, which a browser passes over; and a "/" before the attribute
+    // would close the tag as an empty element when its ">" followed
+    // ("<a b/src=x>"), so a blank stands between those.
+    QString kept;
+    qsizetype from = 0;
+    HTMLTokenizer tokens(html);
+    HTMLToken token;
+    while (tokens.next(token)) {
+        if (token.kind != HTMLToken::Kind::Tag || tokens.tag().isEnd) continue;
+        for (const HTMLAttribute& a : tokens.tag().attributes) {
+            if (!leadsToScript(a)) continue;
+            if (kept.isNull()) kept.reserve(html.size());
+            kept += QStringView(html).mid(from, a.from - from);
+            from = a.to;
+            qsizetype next = a.to;
+            while (isHTMLTagSpace(html[next])) ++next;
+            if (html[next] == u'=')
+                kept += u'/';
+            else if (html[a.to] == u'>' && kept.endsWith(u'/'))
+                kept += u' ';
         }
-        if (cuts.isEmpty()) return text;
-        QString kept;
-        kept.reserve(text.size());
-        qsizetype from = 0;
-        for (const auto& [cut, end] : cuts) {
-            kept += QStringView(text).mid(from, cut - from);
-            from = end;
-        }
-        kept += QStringView(text).mid(from);
-        text = kept;
     }
+    if (kept.isNull()) return html;
+    kept += QStringView(html).mid(from);
+    return kept;
 }

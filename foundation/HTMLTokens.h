@@ -89,5 +89,8 @@ QString htmlURLScheme(QStringView value, bool* unsure = nullptr);
 // The note as a page holds it, with every "href" and "src" attribute that
 // leads to a script taken out of its tags: an address whose scheme is
 // "javascript" or "vbscript", and a link ("href") to a "data" address.
-// Everything else stays exactly as it is.
+// Read again, the note has the same tags with the same other attributes and
+// the same text, comments and element text: the characters around a removed
+// attribute stay, and where its neighbours would read differently without
+// it, a "/" or a blank that a browser passes over stands in its place.
 QString withoutScriptAddresses(const QString& html);

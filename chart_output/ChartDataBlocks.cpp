@@ -54,16 +54,26 @@ QString ChartDataBlocks::sScriptString(const QString& sText) {
 int ChartDataBlocks::iWriteNotesLines(const QStringList& sLines, bool bData) {
     const PlaceKeyClass& places = tree_.GetPlaceKeys();
     if (!bData) {
-        // A note as the page will hold it: its place keys expanded, its
-        // characters as the chart's writer writes them (it leaves them so),
-        // its lines one after another. Whatever came before (the note's
-        // import, its keys, the cutting of its lines), no address of it that
-        // the page reads may lead to a script.
+        // A note as the page will hold it: its characters as the chart's
+        // writer writes them (it leaves them so), its lines one after
+        // another, and its place keys expanded in the values of its tags as
+        // the page reads them (a tag may stand on several lines). Whatever
+        // came before (the note's import, its keys, the cutting of its
+        // lines), no address of it that the page reads may lead to a script.
         QStringList page;
         page.reserve(sLines.size());
-        for (const QString& line : sLines) page << sEncodeNonASCII(places.ExpandAllHTMLURLs(line, false));
+        for (const QString& line : sLines) page << sEncodeNonASCII(line);
         const QString note = page.size() == 1 ? page.first() : page.join(u'\n');
-        const QString safe = withoutScriptAddresses(note);
+        QString expanded = places.ExpandAllHTMLURLs(note, false);
+        if (expanded != note) {
+            // An expanded place may bring characters the writer encodes; it
+            // brings no line break (it comes escaped), so the note's own are
+            // the only ones left.
+            QStringList lines = expanded.split(u'\n');
+            for (QString& line : lines) line = sEncodeNonASCII(line);
+            expanded = lines.join(u'\n');
+        }
+        const QString safe = withoutScriptAddresses(expanded);
         for (const QString& line : safe == note ? page : safe.split(u'\n'))
             out_.WriteOutput(svg_ ? sCDataSafe(line) : line, false, kNotesWidth);
         return static_cast<int>(sLines.size());

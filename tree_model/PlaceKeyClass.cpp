@@ -1,10 +1,13 @@
 #include "PlaceKeyClass.h"
 
+#include <algorithm>
+
 #include <QSet>
 
 #include "KeySet.h"
 #include "SVGBox.h"
 #include "TreeText.h"
+#include "foundation/HTMLTokens.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/AppError.h"
 
@@ -12,9 +15,6 @@ namespace {
 const QString kSource = QStringLiteral("PlaceKeyClass");
 constexpr int kExpansionPasses = 5;
 constexpr int kSubscriptError = 9;
-// More replacements than this in one text can only come from a place whose
-// own text holds references again; the expansion stops there.
-constexpr int kMaxHTMLReplacements = 100000;
 
 // Splits a stored value at its first "|" into location and folder.
 void splitPlaces(const QString& value, QString& location, QString& folder) {
@@ -26,6 +26,110 @@ void splitPlaces(const QString& value, QString& location, QString& folder) {
         location = value.left(bar);
         folder = value.mid(bar + 1);
     }
+}
+
+// A reference while it is expanded: the places put in its front so far,
+// followed by what is left of its own text, which is never copied nor read
+// twice, so that expanding takes as long as the reference is, whatever it
+// holds.
+struct Reference {
+    Reference(const StringDict& dict, QStringView text) : rest(text) {
+        for (const auto& entry : dict) longestKey = std::max(longestKey, entry.first.size());
+    }
+
+    QString places;
+    QStringView rest;
+    qsizetype longestKey = 0;
+    // The first ":" of the rest from colonFrom on (nullptr: none).
+    const QChar* colonFrom = nullptr;
+    const QChar* colonAt = nullptr;
+
+    qsizetype size() const { return places.size() + rest.size(); }
+    QChar at(qsizetype i) const { return i < places.size() ? places[i] : rest[i - places.size()]; }
+    bool startsWithDollar() const { return size() > 0 && at(0) == u'$'; }
+    QString text() const { return places + rest.toString(); }
+    void dropFirst() {
+        if (places.isEmpty())
+            rest = rest.mid(1);
+        else
+            places.remove(0, 1);
+    }
+
+    // One pass: "$", the key up to the first ":" from the third character
+    // on, and the rest; the key's place (the location, or the folder when
+    // local; without the double quotes around it) takes the place of all
+    // but the rest. False, with nothing changed, when the text holds no ":"
+    // there or the key is not defined. `readOn` tells whether the ":" was
+    // one of the reference's own text.
+    bool expandFirst(const StringDict& dict, bool local, QString& key, bool& readOn) {
+        qsizetype colon = places.indexOf(u':', 2);
+        readOn = colon < 0;
+        if (readOn) {
+            const QChar* from = rest.data() + std::min(rest.size(), std::max<qsizetype>(0, 2 - places.size()));
+            if (!colonFrom || (colonAt && colonAt < from)) {
+                const qsizetype found = rest.indexOf(u':', from - rest.data());
+                colonAt = found < 0 ? nullptr : rest.data() + found;
+                colonFrom = from;
+            } else if (from < colonFrom) {
+                // The ":" found before, unless one stands in the few
+                // characters the search now starts earlier.
+                for (const QChar* c = from; c < colonFrom; ++c)
+                    if (*c == u':') {
+                        colonAt = c;
+                        break;
+                    }
+                colonFrom = from;
+            }
+            if (!colonAt) return false;
+            colon = places.size() + (colonAt - rest.data());
+        }
+        if (colon - 1 > longestKey) return false;
+        key.clear();
+        for (qsizetype i = 1; i < colon; ++i) key += at(i);
+        const QString* value = dict.find(key);
+        if (!value) return false;
+        QString location, folder;
+        splitPlaces(*value, location, folder);
+        QString part = local ? folder : location;
+        if (!part.isEmpty() && part.startsWith(u'"') && part.endsWith(u'"')) part = part.mid(1, part.size() - 2);
+        if (readOn) {
+            rest = rest.mid(colon - places.size() + 1);
+            places = part;
+        } else {
+            places = part + places.mid(colon + 1);
+        }
+        return true;
+    }
+};
+
+// Keys met since a reference's own text was last read on: one met again
+// leads back to itself through places alone, and would never end.
+class CycleCheck {
+public:
+    explicit CycleCheck(const QString& reference) : reference_(reference) {}
+    void met(const QString& key, bool readOn) {
+        if (readOn) seen_.clear();
+        if (seen_.contains(key))
+            raiseError(ErrorOffset::InvalidKey, kSource,
+                       QStringLiteral("Place key ") + key +
+                           QStringLiteral(" refers back to itself and cannot be expanded: ") + reference_);
+        seen_.insert(key);
+    }
+
+private:
+    const QString& reference_;
+    QSet<QString> seen_;
+};
+
+// What the passes leave becomes a path or an address: a local path or one
+// without its query loses what follows the first "?"; an address for use
+// inside script strings has every backslash doubled.
+QString finishReference(QString s, bool local, bool noQuery) {
+    if (local || noQuery) {
+        const qsizetype query = s.indexOf(u'?');
+        return query < 0 ? s : s.left(query);
+    }
+    return s.replace(u'\\', QStringLiteral("\\\\"));
 }
 }  // namespace
 
@@ -83,77 +187,84 @@ void PlaceKeyClass::UnpackPlaces(const QString& sData) {
 }
 
 QString PlaceKeyClass::ExpandURLName(const QString& sName, bool bLocal, bool bBSOK) const {
-    // One step of a reference: the key's place followed by the rest, or false
-    // when the text is no expandable reference.
-    auto step = [&](const QString& s, QString& key, QString& next) {
-        const int colon = s.indexOf(u':', 2);
-        if (colon < 0) return false;
-        key = s.mid(1, colon - 1);
-        const QString* value = places_.find(key);
-        if (!value) return false;
-        QString location, folder;
-        splitPlaces(*value, location, folder);
-        QString part = bLocal ? folder : location;
-        if (!part.isEmpty() && part.startsWith(u'"') && part.endsWith(u'"')) part = part.mid(1, part.size() - 2);
-        next = part + s.mid(colon + 1);
-        return true;
-    };
-
-    // A chain of references that comes back to a key it passed through would
-    // never end; it is refused before anything is expanded.
+    // A chain of references that comes back to a key it passed through,
+    // through places alone, would never end; it is refused before anything is
+    // expanded. A reference that names a key again in its own text (after a
+    // key whose place is empty) reads on, and ends.
     {
-        QSet<QString> seen;
-        QString s = sName, key, next;
-        while (s.startsWith(u'$') && step(s, key, next)) {
-            if (seen.contains(key))
-                raiseError(ErrorOffset::InvalidKey, kSource,
-                           QStringLiteral("Place key ") + key +
-                               QStringLiteral(" refers back to itself and cannot be expanded: ") + sName);
-            seen.insert(key);
-            s = next;
-        }
+        CycleCheck cycle(sName);
+        Reference r(places_, sName);
+        QString key;
+        bool readOn = false;
+        while (r.startsWithDollar() && r.expandFirst(places_, bLocal, key, readOn)) cycle.met(key, readOn);
     }
 
-    QString s = sName;
-    for (int pass = 0; pass < kExpansionPasses && s.startsWith(u'$'); ++pass) {
-        QString key, next;
-        if (!step(s, key, next)) {
-            s.clear();
-            break;
-        }
-        s = next;
-    }
-    if (bLocal || bBSOK) {
-        const int query = s.indexOf(u'?');
-        return query < 0 ? s : s.left(query);
-    }
-    return s.replace(u'\\', QStringLiteral("\\\\"));
+    Reference r(places_, sName);
+    QString key;
+    bool readOn = false;
+    for (int pass = 0; pass < kExpansionPasses && r.startsWithDollar(); ++pass)
+        if (!r.expandFirst(places_, bLocal, key, readOn)) return finishReference(QString(), bLocal, bBSOK);
+    return finishReference(r.text(), bLocal, bBSOK);
 }
 
 QString PlaceKeyClass::ExpandAllHTMLURLs(const QString& sRec, bool bLocal) const {
-    QString text = sRec;
-    for (int round = 0; round < kMaxHTMLReplacements; ++round) {
-        QChar quote = u'"';
-        int at = text.indexOf(QStringLiteral("=\"$"));
-        if (at < 0) {
-            quote = u'\'';
-            at = text.indexOf(QStringLiteral("='$"));
+    // A reference is the value of a tag's attribute, written between quotes
+    // right after its "=": without such a beginning the text holds none.
+    if (!sRec.contains(QStringLiteral("=\"$")) && !sRec.contains(QStringLiteral("='$"))) return sRec;
+    // Only the values of the tags as a browser reads them are expanded; text,
+    // comments and the text of elements such as a script or a text area stay
+    // as written, whatever they hold. An expansion is escaped, so that it
+    // changes no tag and no value ends early: one reading of the text finds
+    // every reference.
+    QString out;
+    qsizetype copied = 0;
+    HTMLTokenizer tokens(sRec);
+    HTMLToken token;
+    while (tokens.next(token)) {
+        if (token.kind != HTMLToken::Kind::Tag) continue;
+        for (const HTMLAttribute& a : tokens.tag().attributes) {
+            if (!a.value.startsWith(u'$')) continue;
+            const qsizetype at = a.value.data() - sRec.constData();
+            if (at < 2 || sRec[at - 2] != u'=' || (sRec[at - 1] != u'"' && sRec[at - 1] != u'\'')) continue;
+            out += QStringView(sRec).mid(copied, at - copied);
+            out += expandValue(a.value, bLocal);
+            copied = at + a.value.size();
         }
-        if (at < 0) break;
-        const int dollar = at + 2;
-        const int close = text.indexOf(quote, dollar + 1);
-        if (close < 0) break;
-        const QString reference = text.mid(dollar, close - dollar);
-        const QString expanded = ExpandURLName(reference, bLocal, false);
-        if (!expanded.isEmpty())
-            // A quote or angle bracket of the place (which may come from a
-            // shared GEDCOM file's picture paths) must not end the value or
-            // begin mark-up.
-            text.replace(dollar, close - dollar, escapeAttributeValue(expanded));
-        else
-            text.remove(dollar, 1);
     }
-    return text;
+    if (copied == 0) return sRec;
+    out += QStringView(sRec).mid(copied);
+    return out;
+}
+
+QString PlaceKeyClass::expandValue(QStringView value, bool bLocal) const {
+    // As long as the value begins with "$", it is expanded through up to five
+    // places; when that gives nothing (a key that is not defined, no ":"),
+    // only its "$" goes. The passes work on the value where it stands; what
+    // they leave is made a path or address once, and escaped: a quote or
+    // angle bracket of a place (which may come from a shared GEDCOM file's
+    // picture paths) must not end the value or begin mark-up.
+    const QString reference = value.toString();
+    CycleCheck cycle(reference);
+    Reference r(places_, value);
+    bool expanded = false;
+    QString key;
+    bool readOn = false;
+    while (r.startsWithDollar()) {
+        const Reference before = r;
+        bool passed = true;
+        for (int pass = 0; passed && pass < kExpansionPasses && r.startsWithDollar(); ++pass) {
+            passed = r.expandFirst(places_, bLocal, key, readOn);
+            if (passed) cycle.met(key, readOn);
+        }
+        // Nothing left, or a local path that is nothing but a query.
+        if (passed && r.size() > 0 && !(bLocal && r.at(0) == u'?')) {
+            expanded = true;
+        } else {
+            r = before;
+            r.dropFirst();
+        }
+    }
+    return expanded ? escapeAttributeValue(finishReference(r.text(), bLocal, false)) : r.text();
 }
 
 QString PlaceKeyClass::ExpandAllDataURLs(const QString& sRec, bool bLocal) const {

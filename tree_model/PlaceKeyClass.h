@@ -23,13 +23,18 @@ public:
     // The place-key clipboard text ("SVG-U") of the listed keys, and its reverse.
     QString PackPlaces(const QString& sKeySet) const;
     void UnpackPlaces(const QString& sData);
-    // Expands references in HTML attribute values, in the fields of a
-    // program-data row, and one reference. A reference that leads back to its
-    // own key raises an error rather than being expanded without end.
+    // Expands references in HTML attribute values (the quoted values of the
+    // tags as a browser reads them; text, comments and the text of a script
+    // or text area stay as written), in the fields of a program-data row,
+    // and one reference. A reference that leads back to its own key raises an
+    // error rather than being expanded without end.
     QString ExpandAllHTMLURLs(const QString& sRec, bool bLocal) const;
     QString ExpandAllDataURLs(const QString& sRec, bool bLocal) const;
     QString ExpandURLName(const QString& sName, bool bLocal, bool bBSOK = false) const;
 
 private:
+    // One attribute value that begins with "$", expanded for ExpandAllHTMLURLs.
+    QString expandValue(QStringView value, bool bLocal) const;
+
     StringDict places_;
 };

@@ -25,6 +25,16 @@ protected:
     QString navData() {
         return drawToText([&](ChartOutputWriter& out) { NavigationData(*tree, out).GenerateNavData(); });
     }
+    // The lines of the holder of "other" once its notes are the given lines,
+    // with the holder's end checked.
+    QStringList holderLines(const QStringList& notes, qsizetype count, bool svg) {
+        tree->GetPersons().value("other")->SetNotes(notes);
+        const QStringList lines = this->notes().split(u'\n');
+        const qsizetype holder = lines.indexOf(QRegularExpression(QStringLiteral(".*id=\"PA_other\".*")));
+        EXPECT_GE(holder, 0);
+        EXPECT_EQ(lines.value(holder + 1 + count), svg ? "]]></div></foreignObject>" : "</div>");
+        return lines.mid(holder + 1, count);
+    }
 };
 
 }  // namespace
@@ -79,6 +89,10 @@ TEST_F(DataBlocksTest, ScriptAddressesNeverReachThePage) {
         // A link to a document of its own making; a picture may be one.
         {{"<a href=\"data:text/html,kv\">d</a><img src=\"data:image/png;base64,AAAA\">"},
          {"<a >d</a><img src=\"data:image/png;base64,AAAA\">"}},
+        // Only the address goes: an attribute without a value before it does
+        // not take the "=" of the next one as its own, and the words after
+        // the tag stay words.
+        {{"<a b href=\"$bad:x\" ='>x</a> words"}, {"<a b / ='>x</a> words"}},
         // Everything else stays.
         {{"<a href=\"$web:my docs/a.html\" title=\"javascript:no\">w</a> javascript:kvRan() in words"},
          {"<a href=\"http://example.org/my docs/a.html\" title=\"javascript:no\">w</a> javascript:kvRan() in words"}},
@@ -88,14 +102,38 @@ TEST_F(DataBlocksTest, ScriptAddressesNeverReachThePage) {
     };
     for (const bool svg : {false, true}) {
         settings({{"SVGFile", svg ? "True" : "False"}});
-        for (const Case& c : cases) {
-            tree->GetPersons().value("other")->SetNotes(c.lines);
-            const QStringList lines = notes().split(u'\n');
-            const qsizetype holder = lines.indexOf(QRegularExpression(QStringLiteral(".*id=\"PA_other\".*")));
-            ASSERT_GE(holder, 0);
-            EXPECT_EQ(lines.mid(holder + 1, c.written.size()), c.written) << c.lines.join(u'|').toStdString();
-            EXPECT_EQ(lines.value(holder + 1 + c.written.size()), svg ? "]]></div></foreignObject>" : "</div>");
-        }
+        for (const Case& c : cases)
+            EXPECT_EQ(holderLines(c.lines, c.written.size(), svg), c.written) << c.lines.join(u'|').toStdString();
+    }
+}
+
+// Place keys are expanded in the values of the note's tags as the page reads
+// them, a tag on several lines included; what a note's words, comments or
+// text areas hold stays as written, so the end tags after a "=\"$" in its
+// words still close its elements and its holder ends where it should.
+TEST_F(DataBlocksTest, PlaceKeysAreExpandedInTheValuesOfTagsAlone) {
+    tree->GetPlaceKeys().Define(QStringLiteral("bad"), QStringLiteral("javascript:kvRan()//"), QString());
+    struct Case {
+        QStringList lines;    // the note's lines in the tree
+        QStringList written;  // the holder's lines on the page
+    };
+    const Case cases[] = {
+        {{"<div>kv =\"$web:</div>\" <b>b ='$web:</b>'</b> <a href=\"$web:a.html\">a =\"$web:</a>\"</a></div>"},
+         {"<div>kv =\"$web:</div>\" <b>b ='$web:</b>'</b> <a href=\"http://example.org/a.html\">a =\"$web:</a>\"</a></div>"}},
+        {{"<p>=\"$nokey:</p>\"</p><!-- <img src=\"$web:c.png\"> --><textarea>=\"$web:t\"</textarea>"},
+         {"<p>=\"$nokey:</p>\"</p><!-- <img src=\"$web:c.png\"> --><textarea>=\"$web:t\"</textarea>"}},
+        // A paragraph cut between the attributes of a tag.
+        {{"<p>Long <a title=\"t\"", "href=\"$web:long.html\" class='$nokey:c'", ">words</a> <img alt=\"x\"", "src='$web:\u00e9.png'></p>"},
+         {"<p>Long <a title=\"t\"", "href=\"http://example.org/long.html\" class='nokey:c'", ">words</a> <img alt=\"x\"",
+          "src='http://example.org/&#x00E9;.png'></p>"}},
+        {{"<a title=\"t\"", "href=\"$bad:x\">z</a>"}, {"<a title=\"t\"", ">z</a>"}},
+        // A value on two lines becomes one, with its line break as a reference.
+        {{"<a href=\"$web:a", "b.html\">ab</a>"}, {"<a href=\"http://example.org/a&#10;b.html\">ab</a>"}},
+    };
+    for (const bool svg : {false, true}) {
+        settings({{"SVGFile", svg ? "True" : "False"}});
+        for (const Case& c : cases)
+            EXPECT_EQ(holderLines(c.lines, c.written.size(), svg), c.written) << c.lines.join(u'|').toStdString();
     }
 }
 

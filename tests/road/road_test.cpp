@@ -147,6 +147,62 @@ TEST(RoadHostileNotesTest, NotesOfASharedFileRunNoScriptInTheTreeOrItsCharts) {
     EXPECT_EQ(road.problems(), QStringList());
 }
 
+// Where an HTML page's notes holders begin, the elements that a note before
+// them left open (a holder stands inside them): for each holder, its id and
+// those elements. Elements are paired as a browser pairs them in the notes'
+// simple mark-up: an end tag closes the last open element of its name and
+// those opened after it; one that closes nothing is passed over.
+QStringList holdersLeftInside(const QString& page) {
+    static const QRegularExpression holderId(QStringLiteral("^<div [^>]*id=\"([PF][^\"_]*_[^\"]*)\" style=\"display:none;\">$"));
+    static const QStringList voids = {"area", "base", "br",   "col",   "embed",  "hr",    "img",
+                                      "input", "link", "meta", "param", "source", "track", "wbr"};
+    QStringList inside, open;
+    bool inNotes = false;
+    HTMLTokenizer tokens(page);
+    HTMLToken token;
+    while (tokens.next(token)) {
+        if (token.kind != HTMLToken::Kind::Tag) continue;
+        const HTMLTag& tag = tokens.tag();
+        if (tag.isEnd) {
+            const qsizetype at = open.lastIndexOf(tag.name);
+            if (at >= 0) open.resize(at);
+            continue;
+        }
+        const auto holder = holderId.match(page.mid(token.from, token.to - token.from));
+        if (holder.hasMatch()) {
+            if (inNotes && !open.isEmpty()) inside << holder.captured(1) + QStringLiteral(" inside ") + open.join(u' ');
+            inNotes = true;
+            open.clear();
+        }
+        if (inNotes && !voids.contains(tag.name)) open << tag.name;
+    }
+    return inside;
+}
+
+// A GEDCOM file with a picture, whose folder becomes the place key GEDDIR1,
+// and notes whose words hold "=\"$GEDDIR1:" before an end tag: on the HTML
+// page each holder ends before the next begins, the words stay as written,
+// and the values of the notes' tags are expanded.
+TEST(RoadPlaceKeyNotesTest, WordsThatLookLikeAPlaceKeyLeaveTheNotesHoldersApart) {
+    QTemporaryDir work;
+    UserRoad road(QStringLiteral(KV_SOURCE_DIR "/share"), work.path());
+    const QString treeFile = road.importGedcom(QStringLiteral(KV_TEST_DATA_DIR "/road/placekey_notes.ged"), true);
+    ASSERT_FALSE(treeFile.isEmpty()) << road.problems().join(u'\n').toStdString();
+    std::shared_ptr<SVGTree> tree = road.loadTree(treeFile);
+    ASSERT_TRUE(tree->GetPlaceKeys().Exists(QStringLiteral("GEDDIR1")));
+    const QStringList charts = road.writeCharts(*tree, false);
+    ASSERT_EQ(charts.size(), 1);
+    const QString page = chartText(charts.first());
+    EXPECT_EQ(holdersLeftInside(page), QStringList());
+    EXPECT_EQ(page.count(QRegularExpression(QStringLiteral("id=\"[PF][^\"_]*_[^\"]*\" style=\"display:none;\">"))), 4);
+    for (const char* kept : {"kvLooseText =\"$GEDDIR1:</div>\" <b>kvLooseBold =\"$GEDDIR1:</b>\"",
+                             "kvLooseLink =\"$GEDDIR1:</a>\"", "kvLooseUndefined ='$NOKEY:</p>'",
+                             "<a href=\"pictures/thomas.png\">kvLoosePicture</a>",
+                             "kvLooseFamily =\"$GEDDIR1:</div>\""})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(kept))) << kept;
+    EXPECT_EQ(road.problems(), QStringList());
+}
+
 // Auto Layout of this large real tree once put 162 pairs of persons into one
 // cell each (I796 and I212, I2932 and I895, ...): the designer then showed one
 // box for both and the chart drew one over the other.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "HTMLReading.h"
 #include "PlaceKeyClass.h"
 #include "SVGTree.h"
 #include "TreeFixture.h"
@@ -67,27 +68,54 @@ TEST(PlaceKeys, LongChainsStopAfterFivePassesAndCyclesAreRefused) {
     }
     EXPECT_EQ(p.ExpandURLName("$c:p", false), "y/p");
     EXPECT_THROW(p.ExpandAllHTMLURLs("<a href='$self:z'>", false), AppError);
+
+    // A reference that names a key whose place is empty, and then the same
+    // key again in its own text, ends; a place that leads back through such
+    // a key never does.
+    p.Define("empty", "", "");
+    p.Define("loop", "$empty:$loop:", "");
+    EXPECT_EQ(p.ExpandURLName("$empty:$empty:z", false), "z");
+    EXPECT_EQ(p.ExpandAllHTMLURLs("<a href='$empty:$empty:$empty:$empty:$empty:$empty:$k7:z'>", false),
+              "<a href='end/z'>");
+    for (const auto& [name, local] : std::vector<std::pair<QString, bool>>{{"$loop:x", false}, {"$empty:$c:p", true}})
+        EXPECT_TRUE(errorOf([&] { p.ExpandURLName(name, local); }).description.contains("refers back to itself")) << name;
 }
 
-TEST(PlaceKeys, ExpandingHTMLAndProgramData) {
-    const PlaceKeyClass p = samplePlaces();
-    EXPECT_EQ(p.ExpandAllHTMLURLs("<img src='$img:a.png'> <a href=\"$img:b.htm\">x</a>", false),
-              "<img src='web/pics/a.png'> <a href=\"web/pics/b.htm\">x</a>");
-    EXPECT_EQ(p.ExpandAllHTMLURLs("<img src=\"$nokey:a.png\">", true), "<img src=\"nokey:a.png\">");
-    EXPECT_EQ(p.ExpandAllHTMLURLs("<img src=\"$img:a.png>", true), "<img src=\"$img:a.png>");
-    EXPECT_EQ(p.ExpandAllHTMLURLs("<img src=\"$img:a\\b.png\">", true), "<img src=\"C:\\Pics\\a\\b.png\">");
-    // A place that holds quotes or angle brackets (a picture folder read
-    // from a shared GEDCOM file) stays inside its attribute value.
-    PlaceKeyClass hostile;
-    hostile.Define("GEDDIR1", "http://x.org/\"><img src=x onerror=y()>'/", "");
-    EXPECT_EQ(hostile.ExpandAllHTMLURLs("<a href=\"$GEDDIR1:b.jpg\">x</a> <img src='$GEDDIR1:'> t=\"$GEDDIR1:c\"", false),
-              "<a href=\"http://x.org/&quot;&gt;&lt;img src=x onerror=y()&gt;&apos;/b.jpg\">x</a> "
-              "<img src='http://x.org/&quot;&gt;&lt;img src=x onerror=y()&gt;&apos;/'> "
-              "t=\"http://x.org/&quot;&gt;&lt;img src=x onerror=y()&gt;&apos;/c\"");
+// However many references a value is written with, it is expanded once
+// through them all, as long as the value is: its backslashes are doubled
+// once, not again for every five keys.
+TEST(PlaceKeys, AValueOfManyReferencesIsExpandedOnce) {
+    PlaceKeyClass p;
+    p.Define("web", "http://example.org/w/", "");
+    p.Define("empty", "", "");
+    const QString dollars(20000, u'$');
+    EXPECT_EQ(p.ExpandAllHTMLURLs("<a href=\"" + dollars + "web:x\">", false), "<a href=\"http://example.org/w/x\">");
+    QString chain;
+    for (int i = 0; i < 20000; ++i) chain += "$empty:";
+    EXPECT_EQ(p.ExpandAllHTMLURLs("<img src='" + chain + "$web:a\\b'>", false), "<img src='http://example.org/w/a\\\\b'>");
+    EXPECT_EQ(p.ExpandAllHTMLURLs("<img src='" + chain + "$nokey:a\\b'>", false), "<img src='nokey:a\\\\b'>");
+}
 
-    EXPECT_EQ(p.ExpandAllDataURLs("App |  $img:a.png | $nokey:b | 3", false), "App | web/pics/a.png | $nokey:b | 3");
-    EXPECT_EQ(p.ExpandAllDataURLs("App |  $nokey:b |  3", false), "App |  $nokey:b |  3");
-    EXPECT_EQ(p.ExpandAllDataURLs("App|$img:a.png", true), "App | C:\\Pics\\a.png");
+// Inputs the fuzzer found, by what they showed: the fuzzer's bytes, of which
+// the first picks the local folders (odd) or the internet locations and the
+// rest is the text, read as UTF-8; and what the text becomes.
+TEST(PlaceKeys, InputsTheFuzzerFound) {
+    PlaceKeyClass p;
+    p.Define("a", "http://x.org/\"><b x='y'>/", "C:\\a\\\"<'>\\");
+    p.Define("b", "", "$a:b/");
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QByteArray expanded;
+    };
+    const Case cases[] = {
+        {"a key named again after its empty place was refused as leading back to itself",
+         QByteArray(",<a href\376\377\212\377\377\000tl\245='$b:$b:y'>z\325</a\"", 34),
+         QByteArray("<a href\376\377\212\377\377\000tl\245='y'>z\325</a\"", 27)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(p.ExpandAllHTMLURLs(QString::fromUtf8(c.bytes.mid(1)), c.bytes[0] & 1), QString::fromUtf8(c.expanded))
+            << c.what;
 }
 
 TEST(PlaceKeys, TableKeySetsAndClipboardText) {

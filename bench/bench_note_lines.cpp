@@ -4,8 +4,9 @@
 // where each line is full), Chinese text inside one link (three bytes a
 // character), a tooltip whose text begins like a tag and the same text as
 // notes, where it is one unfinished tag, and mark-up without blanks (broken
-// before tags). The time of each should grow as the paragraph does; the
-// counter bytes_per_second is the paragraph's UTF-16 size.
+// inside tags, after their names). The time of each should grow as the
+// paragraph does; the counter bytes_per_second is the paragraph's UTF-16
+// size.
 #include <benchmark/benchmark.h>
 
 #include <QString>

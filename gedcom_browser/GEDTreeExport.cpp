@@ -89,11 +89,16 @@ QString markedLine(const QString& mark, QStringView text) {
 // break. In notes, which are HTML, a line break reads as the blank it takes
 // the place of in text and in comments, and between the name and the
 // attributes of a tag; never inside an attribute's value, nor in the text of
-// a script, style or text area, nor in a tag the paragraph ends inside. A
-// line may also begin with a tag (`tags`), where nothing stood before.
+// a script, style or text area, nor in a tag the paragraph ends inside.
+// Where no blank stood, a line break would show as one, between two tags
+// too: "<b>w</b>" and "<i>x</i>" joined by one read "w x", not "wx". Only
+// inside a whole tag, right after its name, does a browser read white space
+// as nothing: the tag is the same with it before its ">" or "/>", and the
+// end tag of a script's, style's or text area's text still ends that text.
+// A line may end there (`names`).
 struct NoteLineBreaks {
     QList<qsizetype> blanks;  // blanks a line break may take the place of
-    QList<qsizetype> tags;    // tags a line may begin with
+    QList<qsizetype> names;   // ends of tag names a line may end at
 
     NoteLineBreaks(QStringView text, NoteText kind) {
         const auto addBlanks = [&](qsizetype from, qsizetype to) {
@@ -106,7 +111,6 @@ struct NoteLineBreaks {
         }
         HTMLTokenizer tokens(text);
         HTMLToken token;
-        HTMLToken::Kind previous = HTMLToken::Kind::Text;
         while (tokens.next(token)) {
             switch (token.kind) {
             case HTMLToken::Kind::Text:
@@ -114,12 +118,13 @@ struct NoteLineBreaks {
                 addBlanks(token.from, token.to);
                 break;
             case HTMLToken::Kind::Tag: {
-                // Not the end tag of a text area's or a script's text, which
-                // would take the line break into that text.
-                if (previous != HTMLToken::Kind::ElementText && token.from > 0 && text[token.from - 1] != u' ')
-                    tags.append(token.from);
+                const HTMLTag& tag = tokens.tag();
+                // The name is read as written, one unit for each; a blank
+                // after it is a break already.
+                const qsizetype nameEnd = token.from + (tag.isEnd ? 2 : 1) + tag.name.size();
+                if (text[nameEnd] != u' ') names.append(nameEnd);
                 qsizetype at = token.from;
-                for (const HTMLAttribute& a : tokens.tag().attributes) {
+                for (const HTMLAttribute& a : tag.attributes) {
                     addBlanks(at, a.from);
                     at = std::max(at, a.to);
                 }
@@ -130,7 +135,6 @@ struct NoteLineBreaks {
             case HTMLToken::Kind::Unfinished:
                 break;
             }
-            previous = token.kind;
         }
     }
 };
@@ -157,7 +161,7 @@ bool writeNoteParagraph(QStringView paragraph, const QString& mark, NoteText kin
     // times whatever its lines.
     bool kept = true;
     qsizetype from = 0, end = 0, bytes = 0;
-    qsizetype nextBlank = 0, nextTag = 0;
+    qsizetype nextBlank = 0, nextName = 0;
     for (;;) {
         while (end < n) {
             int units = 1;
@@ -171,14 +175,14 @@ bool writeNoteParagraph(QStringView paragraph, const QString& mark, NoteText kin
             return kept;
         }
         while (nextBlank < breaks.blanks.size() && breaks.blanks[nextBlank] <= end) ++nextBlank;
-        while (nextTag < breaks.tags.size() && breaks.tags[nextTag] <= end) ++nextTag;
+        while (nextName < breaks.names.size() && breaks.names[nextName] <= end) ++nextName;
         qsizetype next = 0;
         if (nextBlank > 0 && breaks.blanks[nextBlank - 1] > from) {
             const qsizetype at = breaks.blanks[nextBlank - 1];
             writeLine(markedLine(mark, text.mid(from, at - from)));
             next = at + 1;
-        } else if (nextTag > 0 && breaks.tags[nextTag - 1] > from) {
-            next = breaks.tags[nextTag - 1];
+        } else if (nextName > 0 && breaks.names[nextName - 1] > from) {
+            next = breaks.names[nextName - 1];
             writeLine(markedLine(mark, text.mid(from, next - from)));
         } else {
             // A word or value longer than a line: broken where the line is

@@ -48,10 +48,10 @@ enum class NoteText { Html, Plain };
 // A longer one is broken so that its lines, read back (the reader drops the
 // blanks a line ends in) and joined with line feeds as the chart joins them,
 // read as the paragraph: a line break stands in place of a blank, and in
-// notes also before a tag, where the chart's HTML reads it as what stood
-// there (the blanks the paragraph ends in, which the reader would drop, are
-// left out). A word or value longer than a line has no such place: it is
-// broken where the line is full, and the result is false.
+// notes also inside a tag right after its name, where the chart's HTML reads
+// it as nothing (the blanks the paragraph ends in, which the reader would
+// drop, are left out). A word or value longer than a line has no such place:
+// it is broken where the line is full, and the result is false.
 bool writeNoteParagraph(QStringView paragraph, const QString& mark, NoteText kind,
                         const std::function<void(const QString&)>& writeLine,
                         qsizetype recordBytes = ReadTextFile::kMaxRecordBytes);

@@ -2,6 +2,7 @@
 // the mends that keep every exported file loadable, and every real GEDCOM
 // file of the test data exported and loaded back in full.
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "BrowserTestSupport.h"
@@ -207,9 +208,11 @@ TEST_F(ExportTest, ANoteTooLongForOneLineIsWrittenOverSeveral) {
         EXPECT_TRUE(joined.contains(QStringLiteral(" word%1 ").arg(i))) << i;
 }
 
-// A long paragraph of mark-up without blanks is broken before a tag, so
-// that every line holds whole tags.
-TEST_F(ExportTest, ANoteOfMarkUpTooLongForOneLineIsBrokenBetweenTags) {
+// A long paragraph of mark-up without blanks is broken inside a tag, right
+// after its name, where a browser reads the line feed as nothing: a line
+// feed between two tags would show as a blank between "w1" and "xx...x".
+// Joined, the lines give the paragraph's tags and text.
+TEST_F(ExportTest, ANoteOfMarkUpTooLongForOneLineIsBrokenInsideTagsAfterTheirNames) {
     QByteArray ged = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /Long/\n1 NOTE <i>start</i>";
     const int pieces = 2000;
     for (int i = 0; i < pieces; ++i) ged += "\n2 CONC <b>w" + QByteArray::number(i) + "</b><i>" + QByteArray(20, 'x') + "</i>";
@@ -220,16 +223,24 @@ TEST_F(ExportTest, ANoteOfMarkUpTooLongForOneLineIsBrokenBetweenTags) {
     f.write(ged);
     f.close();
     session.loadFile(gedFile);
+    const QString html = GEDIndiClass(session.document()->GetXrefs().value(QStringLiteral("I1"))).GetFullNotes();
     exported();
     SVGTree tree;
     EXPECT_EQ(loadTree(tree, out()), QStringList());
     const QStringList notes = tree.GetPersons().value(QStringLiteral("I1"))->GetNotes();
     EXPECT_GT(notes.size(), 1);
-    for (const QString& line : notes) {
-        EXPECT_EQ(line.count(u'<'), line.count(u'>')) << line.left(80).toStdString();
-        EXPECT_TRUE(line.startsWith(u'<')) << line.left(80).toStdString();
+    static const QRegularExpression endsInAName(QStringLiteral("</?[bi]$"));
+    for (qsizetype i = 0; i < notes.size(); ++i) {
+        if (i + 1 < notes.size()) {
+            EXPECT_TRUE(endsInAName.match(notes[i]).hasMatch()) << notes[i].right(80).toStdString();
+        }
+        if (i > 0) {
+            EXPECT_TRUE(notes[i].startsWith(u'>')) << notes[i].left(80).toStdString();
+        }
     }
-    EXPECT_TRUE(notes.join(QString()).endsWith(QStringLiteral("<b>w%1</b><i>%2</i>").arg(pieces - 1).arg(QString(20, u'x'))));
+    EXPECT_EQ(notes.join(QString()), html);
+    // Compared whole: the lists are long.
+    EXPECT_TRUE(NoteLinesReading::htmlReading(notes.join(u'\n')) == NoteLinesReading::htmlReading(html));
 }
 
 // The tags of HTML as a browser reads them: each name with its attributes
@@ -249,9 +260,9 @@ QStringList tagsOf(const QString& html) {
 }
 
 // A paragraph too long for one line whose only blanks that fit lie inside
-// tags is broken outside them: the page that joins its lines reads every tag
-// and every address as the note held them.
-TEST_F(ExportTest, ANoteTooLongForOneLineIsNeverBrokenInsideATag) {
+// tags is never broken inside an attribute's value: the page that joins its
+// lines reads every tag and every address as the note held them.
+TEST_F(ExportTest, ANoteTooLongForOneLineIsNeverBrokenInsideAValue) {
     const QByteArray filler = QByteArray("kvLong-").repeated(3100);
     const QByteArray tail = QByteArray("-tail").repeated(9000);
     const QByteArray cases[] = {
@@ -310,11 +321,12 @@ struct ParagraphLines {
 };
 
 // Where a paragraph too long for a line is broken, in lines of 12 bytes of
-// text: in a tooltip at a blank; in notes at a blank outside tags and values
-// or before a tag; never so that a line ends in a blank, which the reader
-// would drop; a word or value longer than a line where the line is full,
-// which the result reports. Read back by the tree reader, the lines read as
-// the paragraph.
+// text: in a tooltip at a blank; in notes at a blank outside values, else
+// inside a tag right after its name (never between two tags, where a line
+// feed would show as a blank); never so that a line ends in a blank, which
+// the reader would drop; a word or value longer than a line where the line
+// is full, which the result reports. Read back by the tree reader, the lines
+// read as the paragraph.
 TEST(NoteParagraphLines, BrokenWhereTheParagraphReadsTheSame) {
     const QString emoji = QStringLiteral("\U0001F600");
     const ParagraphLines cases[] = {
@@ -325,7 +337,15 @@ TEST(NoteParagraphLines, BrokenWhereTheParagraphReadsTheSame) {
          false},
         {"between attributes, never in a value", NoteText::Html, "<img alt=\"a b\" src=\"c\">",
          {"<img", "alt=\"a b\"", "src=\"c\">"}, true},
-        {"before a tag", NoteText::Html, "xxxxxxxx<b>yyyy</b>", {"xxxxxxxx", "<b>yyyy</b>"}, true},
+        {"after a tag's name, not before the tag", NoteText::Html, "xxxxxxxx<b>yyyy</b>", {"xxxxxxxx<b", ">yyyy</b>"},
+         true},
+        {"tags without blanks, start and end tags", NoteText::Html, "<b>w1</b><i>x</i><b>w2</b>",
+         {"<b>w1</b><i", ">x</i><b", ">w2</b>"}, true},
+        {"the end tag of a script's text", NoteText::Html, "<script>f()</script>", {"<script", ">f()</script", ">"},
+         true},
+        {"the end tag of a text area's text", NoteText::Html, "<textarea>a</textarea>",
+         {"<textarea", ">a</textarea", ">"}, true},
+        {"a tag closed by \"/>\"", NoteText::Html, "abcdefgh<br/>ijkl", {"abcdefgh<br", "/>ijkl"}, true},
         {"a value longer than a line", NoteText::Html, "<a href=\"http://x/yyyyyyyy\">z</a>",
          {"<a", "href=\"http:/", "/x/yyyyyyyy\"", ">z</a>"}, false},
         {"blanks of a value that fill a line: half a line of them stays", NoteText::Html,

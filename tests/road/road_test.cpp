@@ -271,6 +271,8 @@ const LongNote kLongNotes[] = {
     {"surrogate pairs where the line is full", repeated("\xf0\x9f\x98\x80", 17000), true, true},
     {"surrogate pairs between two blanks",
      repeated("\xf0\x9f\x98\x80\xf0\x9f\x98\x80\xf0\x9f\x98\x80  ", 6000) + "end"},
+    {"tags without attributes or blanks", repeated("<b>w</b><i>x</i>", 5000)},
+    {"a tag's name that ends where the line is full", repeated("x", 65529) + "<br>" + repeated("y", 100)},
 };
 
 // A GEDCOM file of one person with the note, written on CONC lines of some

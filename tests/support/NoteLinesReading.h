@@ -17,12 +17,16 @@
 // Between two lines the paragraph may hold a blank that the line feed takes
 // the place of: in a tooltip (plain text) any blank; in notes (HTML) a blank
 // of text or of a comment, or one between the parts of a tag outside its
-// attributes. In notes a line may also begin with a tag, where nothing stood,
-// unless it ends the text of a script, style or text area. Anything else is
-// a change, counted in `changes`: a line broken inside a word or a value,
-// which may be done only where the line holds no such place before it is
-// full, and blanks left out of a run too long for a line, leaving as many at
-// the start of the next line as the run's end needs.
+// attributes. In notes a line may also end right after the name of a whole
+// tag, where nothing stood: a browser reads white space there as nothing,
+// in an end tag of a script's, style's or text area's text too. A line feed
+// anywhere else where no blank stood, between two tags among them, shows as
+// a blank that was not there. Such a place, and anything else, is a change,
+// counted in `changes`: a line broken inside a word or a value, which may be
+// done only where the line holds no place to break at before it is full,
+// and blanks left out of a run too long for a line, leaving as many at the
+// start of the next line as the run's end needs. Notes whose lines read
+// unchanged must also give the paragraph's tokens (htmlReading).
 class NoteLinesReading {
 public:
     NoteLinesReading(QStringView paragraph, const QStringList& lines, NoteText kind,
@@ -30,6 +34,7 @@ public:
         qsizetype n = paragraph.size();
         while (n > 0 && paragraph[n - 1] == u' ') --n;
         text_ = paragraph.left(n);
+        kind_ = kind;
         room_ = std::max<qsizetype>(recordBytes - 4, 8);  // "= " and CR LF
         markAllowed(kind);
         read(lines);
@@ -55,15 +60,53 @@ public:
         return 3;
     }
 
+    // HTML as the tokenizer reads it, token by token: each tag as its name
+    // with its attributes and their values, every other token as its kind
+    // and its text. A line feed of text, of a comment or of a tag the text
+    // ends inside reads as a blank, as a browser shows it; one of the text of
+    // a script, style or text area is kept, as there it is shown or run.
+    static QStringList htmlReading(QStringView html) {
+        QStringList out;
+        HTMLTokenizer tokens(html);
+        HTMLToken token;
+        while (tokens.next(token)) {
+            QString text = html.mid(token.from, token.to - token.from).toString();
+            switch (token.kind) {
+            case HTMLToken::Kind::Tag: {
+                const HTMLTag& tag = tokens.tag();
+                QString t = (tag.isEnd ? QStringLiteral("tag /") : QStringLiteral("tag ")) + tag.name;
+                for (const HTMLAttribute& a : tag.attributes)
+                    t += u' ' + a.name + QStringLiteral("=\"") + a.value.toString() + u'"';
+                out << t;
+                break;
+            }
+            case HTMLToken::Kind::ElementText:
+                out << QStringLiteral("element text %1 ").arg(int(token.content)) + text;
+                break;
+            case HTMLToken::Kind::Text:
+                out << QStringLiteral("text ") + text.replace(u'\n', u' ');
+                break;
+            case HTMLToken::Kind::Hidden:
+                out << QStringLiteral("hidden ") + text.replace(u'\n', u' ');
+                break;
+            case HTMLToken::Kind::Unfinished:
+                out << QStringLiteral("unfinished ") + text.replace(u'\n', u' ');
+                break;
+            }
+        }
+        return out;
+    }
+
 private:
     QStringView text_;
+    NoteText kind_ = NoteText::Html;
     qsizetype room_ = 0;
-    std::vector<char> blankOk_, tagOk_;
+    std::vector<char> blankOk_, nameEndOk_;
 
     void markAllowed(NoteText kind) {
         const qsizetype n = text_.size();
         blankOk_.assign(n + 1, 0);
-        tagOk_.assign(n + 1, 0);
+        nameEndOk_.assign(n + 1, 0);
         const auto blanks = [&](qsizetype from, qsizetype to) {
             for (qsizetype at = from; at < to; ++at) blankOk_[at] = text_[at] == u' ';
         };
@@ -73,22 +116,21 @@ private:
         }
         HTMLTokenizer tokens(text_);
         HTMLToken token;
-        bool afterElementText = false;
         while (tokens.next(token)) {
             if (token.kind == HTMLToken::Kind::Text || token.kind == HTMLToken::Kind::Hidden) blanks(token.from, token.to);
             if (token.kind == HTMLToken::Kind::Tag) {
-                tagOk_[token.from] = !afterElementText;
+                const HTMLTag& tag = tokens.tag();
+                nameEndOk_[token.from + (tag.isEnd ? 2 : 1) + tag.name.size()] = 1;
                 blanks(token.from, token.to);
-                for (const HTMLAttribute& a : tokens.tag().attributes)
+                for (const HTMLAttribute& a : tag.attributes)
                     for (qsizetype at = a.from; at < a.to; ++at) blankOk_[at] = 0;
             }
-            afterElementText = token.kind == HTMLToken::Kind::ElementText;
         }
     }
 
     // A place a line could have been broken at without a change.
     bool breakable(qsizetype at) const {
-        return at > 0 && at < text_.size() && text_[at - 1] != u' ' && (blankOk_[at] || tagOk_[at]);
+        return at > 0 && at < text_.size() && text_[at - 1] != u' ' && (blankOk_[at] || nameEndOk_[at]);
     }
 
     // The end of the longest stretch from `from` that fits a line.
@@ -141,6 +183,9 @@ private:
             pos += line.size();
             if (i + 1 == lines.size()) {
                 if (pos != text_.size()) fail(QStringLiteral("the lines end early"), pos);
+                else if (kind_ == NoteText::Html && changes == 0 &&
+                         htmlReading(lines.join(u'\n')) != htmlReading(text_))
+                    fail(QStringLiteral("the lines read as other tokens"), pos);
                 return;
             }
             if (line.isEmpty() || pos >= text_.size()) {
@@ -148,9 +193,10 @@ private:
                 return;
             }
             const QString& next = lines[i + 1];
-            if (blankOk_[pos] && text_[pos - 1] != u' ') {
+            const bool blank = blankOk_[pos] && text_[pos - 1] != u' ';
+            if (blank && !(nameEndOk_[pos] && text_.mid(pos).startsWith(next))) {
                 ++pos;  // the line feed stands for this blank
-            } else if (!tagOk_[pos]) {
+            } else if (!blank && !nameEndOk_[pos]) {
                 // Broken inside a word or value: only where the line was full
                 // and held no place to break at.
                 ++changes;

@@ -15,9 +15,10 @@
 // Persons have several NOTEs, shared NOTE records among them, events whose
 // place or value holds mark-up, and now and then a paragraph too long for
 // one line of a tree file with script and blank-holding addresses where it
-// must be broken. Values are split over CONC lines in the ways real files
-// split them. The notes are generated from a fixed seed; NOTES_SEED and
-// NOTES_COUNT (persons) choose others.
+// must be broken, or one of words with tags inside and no blank between
+// them. Values are split over CONC lines in the ways real files split them.
+// The notes are generated from a fixed seed; NOTES_SEED and NOTES_COUNT
+// (persons) choose others.
 //
 // Usage: node notes-test.js <make_notes_chart> <program data folder> <output folder>
 'use strict';
@@ -159,6 +160,17 @@ function longParagraph(id, random) {
         '<i>' + filler(45000) + '</i> ' + word();
 }
 
+// A paragraph as long of words without a blank between them, each with
+// tags inside ("kv1w<b>2</b>z-"): a browser reads each as one word, and so
+// must it read the lines the paragraph is broken into, joined.
+function longMarkup(id, random) {
+    const length = 68000 + Math.floor(random() * 2500);
+    let words = 0;
+    let out = '';
+    while (out.length < length) out += `kv${id}w<b>${++words}</b>z-`;
+    return out;
+}
+
 // The GEDCOM lines of a value: a line feed starts a CONT line; the rest is
 // cut into CONC lines of up to some 100 characters, as real files cut them:
 // at a blank left at the end of the line, at a blank put after the
@@ -193,7 +205,8 @@ function valueLines(level, tag, value, random) {
 function generateGedcom(count, random) {
     const pick = (list) => list[Math.floor(random() * list.length)];
     const soup = makeSoup(random);
-    const noteText = (id) => (random() < 0.03 ? longParagraph(id, random) : soup(id, 3 + Math.floor(random() * 25), true));
+    const long = (id) => (id % 2 ? longMarkup(id, random) : longParagraph(id, random));
+    const noteText = (id) => (random() < 0.03 ? long(id) : soup(id, 3 + Math.floor(random() * 25), true));
     const shared = Array.from({ length: Math.max(1, Math.floor(count / 8)) }, () => {
         const id = newPiece();
         pieces[id].text = noteText(id);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "HTMLCharacterReferences.h"
 #include "TextHelpers.h"
 
 namespace {
@@ -120,70 +121,6 @@ qsizetype endOfElementText(QStringView text, qsizetype from, HTMLContent kind, Q
     for (qsizetype lt = text.indexOf(u'<', from); lt >= 0; lt = text.indexOf(u'<', lt + 1))
         if (isEndTagAt(text, lt, lowerName)) return lt;
     return text.size();
-}
-
-// Stands for a named reference that decodeReferences leaves as it is.
-constexpr char16_t kUnknownReference = 0xFFFF;
-
-// An attribute value with the character references a browser would turn
-// into the characters that make up a URL's scheme: numeric ones, with or
-// without their ";", and the named ones for ":", tab, line feed and the five
-// of XML (no other named reference stands for an ASCII letter, digit or
-// control). A "&" and a letter that begin any other name become
-// kUnknownReference.
-QString decodeReferences(QStringView value) {
-    static const std::pair<QStringView, QChar> named[] = {
-        {u"&colon;", u':'}, {u"&Tab;", u'\t'}, {u"&NewLine;", u'\n'}, {u"&amp;", u'&'},
-        {u"&lt;", u'<'},    {u"&gt;", u'>'},   {u"&quot;", u'"'},     {u"&apos;", u'\''},
-    };
-    QString out;
-    qsizetype p = 0;
-    const qsizetype n = value.size();
-    while (p < n) {
-        const qsizetype amp = value.indexOf(u'&', p);
-        if (amp < 0) break;
-        out += value.mid(p, amp - p);
-        p = amp + 1;
-        if (p < n && value[p] == u'#') {
-            const bool hex = p + 1 < n && (value[p + 1] == u'x' || value[p + 1] == u'X');
-            qsizetype q = p + (hex ? 2 : 1);
-            char32_t code = 0;
-            bool digits = false;
-            for (; q < n; ++q) {
-                const QChar c = value[q];
-                int d = -1;
-                if (isAsciiDigit(c)) d = c.unicode() - u'0';
-                else if (hex && c.unicode() >= u'a' && c.unicode() <= u'f') d = c.unicode() - u'a' + 10;
-                else if (hex && c.unicode() >= u'A' && c.unicode() <= u'F') d = c.unicode() - u'A' + 10;
-                if (d < 0) break;
-                digits = true;
-                code = code > 0x10FFFF ? code : code * (hex ? 16 : 10) + char32_t(d);
-            }
-            if (digits) {
-                if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
-                out += QString::fromUcs4(&code, 1);
-                p = q < n && value[q] == u';' ? q + 1 : q;
-                continue;
-            }
-        } else {
-            bool found = false;
-            for (const auto& [reference, character] : named)
-                if (value.mid(amp).startsWith(reference)) {
-                    out += character;
-                    p = amp + reference.size();
-                    found = true;
-                    break;
-                }
-            if (found) continue;
-            if (p < n && isAsciiLetter(value[p])) {
-                out += QChar(kUnknownReference);
-                continue;
-            }
-        }
-        out += u'&';
-    }
-    out += value.mid(p);
-    return out;
 }
 
 bool isLinkAttribute(QStringView name) { return name == u"href" || name == u"xlink:href"; }
@@ -330,25 +267,18 @@ bool HTMLTokenizer::next(HTMLToken& token) {
     return true;
 }
 
-QString htmlURLScheme(QStringView value, bool* unsure) {
-    QString url = decodeReferences(value);
+QString htmlURLScheme(QStringView value) {
+    QString url = decodeHTMLReferences(value, HTMLReferenceContext::Attribute);
     url.remove(u'\t').remove(u'\n').remove(u'\r');
     qsizetype from = 0, to = url.size();
     while (from < to && url[from].unicode() <= 0x20) ++from;
     while (to > from && url[to - 1].unicode() <= 0x20) --to;
     const QStringView u = QStringView(url).mid(from, to - from);
-    if (!u.isEmpty() && isAsciiLetter(u[0])) {
-        qsizetype i = 0;
-        while (i < u.size() && (isAsciiLetter(u[i]) || isAsciiDigit(u[i]) || u[i] == u'+' || u[i] == u'-' || u[i] == u'.'))
-            ++i;
-        if (i < u.size() && u[i] == u':') return u.left(i).toString().toLower();
-    }
-    if (unsure) {
-        qsizetype end = 0;
-        while (end < u.size() && u[end] != u'/' && u[end] != u'?' && u[end] != u'#') ++end;
-        *unsure = u.left(end).contains(QChar(kUnknownReference));
-    }
-    return QString();
+    if (u.isEmpty() || !isAsciiLetter(u[0])) return QString();
+    qsizetype i = 0;
+    while (i < u.size() && (isAsciiLetter(u[i]) || isAsciiDigit(u[i]) || u[i] == u'+' || u[i] == u'-' || u[i] == u'.'))
+        ++i;
+    return i < u.size() && u[i] == u':' ? u.left(i).toString().toLower() : QString();
 }
 
 QString withoutScriptAddresses(const QString& html) {

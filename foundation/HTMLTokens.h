@@ -79,12 +79,11 @@ private:
 };
 
 // The scheme of a link's or picture's address in lower case, as a browser's
-// URL parser reads the attribute value: references decoded, tab, line feed
-// and carriage return removed, controls and blanks at either end trimmed; a
-// letter followed by letters, digits, "+", "-" or "." up to a ":". "" for a
-// relative address. `unsure`, when given, is set when a named reference this
-// reading does not decode stands where a scheme would.
-QString htmlURLScheme(QStringView value, bool* unsure = nullptr);
+// URL parser reads the attribute value: references decoded as a browser
+// decodes them in an attribute, tab, line feed and carriage return removed,
+// controls and blanks at either end trimmed; a letter followed by letters,
+// digits, "+", "-" or "." up to a ":". "" for a relative address.
+QString htmlURLScheme(QStringView value);
 
 // The note as a page holds it, with every "href" and "src" attribute that
 // leads to a script taken out of its tags: an address whose scheme is

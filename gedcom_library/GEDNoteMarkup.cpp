@@ -54,14 +54,10 @@ bool allows(const Element& element, const QString& attribute) {
 bool isURLAttribute(const QString& name) { return QStringView(name) == u"href" || QStringView(name) == u"src"; }
 
 // True when a link or picture may point there: an http, https or mailto
-// address, or a relative one, as a browser reads the value. A named
-// reference not decoded here where a scheme would stand might make one, so
-// such a value is not taken.
+// address, or a relative one, as a browser reads the value.
 bool isSafeTarget(QStringView value) {
-    bool unsure = false;
-    const QString scheme = htmlURLScheme(value, &unsure);
-    if (scheme.isEmpty()) return !unsure;
-    return scheme == u"http" || scheme == u"https" || scheme == u"mailto";
+    const QString scheme = htmlURLScheme(value);
+    return scheme.isEmpty() || scheme == u"http" || scheme == u"https" || scheme == u"mailto";
 }
 
 // True when a link or picture may point there once the chart has written

@@ -77,7 +77,11 @@ TEST(NoteMarkup, WhatCouldRunOrBreakOutIsShownAsTextOrLeftOut) {
         {"<a href=\"&#106;&#97vascript:alert(1)\">x</a>", "<a>x</a>", true},
         {"<a href=\"jav&#09;ascript:alert(1)\">x</a>", "<a>x</a>", true},
         {"<a href=\"jav&Tab;ascript:alert(1)\">x</a>", "<a>x</a>", true},
-        {"<a href=\"java&unknown;script:alert(1)\">x</a>", "<a>x</a>", true},
+        // A reference that names nothing is text, and a browser takes such an
+        // address for a relative one; every named one is read.
+        {"<a href=\"java&unknown;script:alert(1)\">x</a>", "<a href=\"java&unknown;script:alert(1)\">x</a>", false},
+        {"<a href=\"&eacute;t&eacute;.html\">x</a><a href=\"java&NewLine;script&colon;x\">y</a>",
+         "<a href=\"&eacute;t&eacute;.html\">x</a><a>y</a>", true},
         {"<a href=\"vbscript:x\">x</a><a href=\"file:///etc/passwd\">y</a>", "<a>x</a><a>y</a>", true},
         {"<img src=\"data:image/svg+xml;base64,PHN2Zz4=\" alt='d'>", "<img alt=\"d\">", true},
         // A place-key reference whose key the chart's tree lacks loses its
@@ -129,7 +133,8 @@ TEST(NoteMarkup, ALinkBehindManyDollarsIsJudgedByWhatFollowsThem) {
         {" javascript:x", false},
         {"\tvbscript:x", false},
         {"data:text/html,x", false},
-        {"java&unknown;script:x", false},
+        {"java&unknown;script:x", true},  // a reference that names nothing is text: a relative address
+        {"javascript&colon;x", false},
         {"&#106;avascript:x", false},
     };
     for (const auto& c : cases)

@@ -1,6 +1,9 @@
 #include "HTMLTokens.h"
 
+#include <initializer_list>
 #include <utility>
+
+#include <QHash>
 
 #include "HTMLCharacterReferences.h"
 #include "TextHelpers.h"
@@ -123,6 +126,9 @@ qsizetype endOfElementText(QStringView text, qsizetype from, HTMLContent kind, Q
     return text.size();
 }
 
+const QStringView kCDataStart = u"<![CDATA[";
+const QStringView kCDataEnd = u"]]>";
+
 bool isLinkAttribute(QStringView name) { return name == u"href" || name == u"xlink:href"; }
 
 // True when a browser would run script from the attribute, or open a
@@ -144,6 +150,225 @@ HTMLContent htmlContentOf(QStringView name) {
     return HTMLContent::Markup;
 }
 
+bool isOneOf(QStringView name, std::initializer_list<QStringView> names) {
+    for (const QStringView n : names)
+        if (name == n) return true;
+    return false;
+}
+
+bool isVoidElement(QStringView name) {
+    return isOneOf(name, {u"area", u"base", u"basefont", u"bgsound", u"br", u"col", u"embed", u"frame", u"hr",
+                          u"image", u"img", u"input", u"keygen", u"link", u"meta", u"param", u"source", u"track",
+                          u"wbr"});
+}
+
+// A start tag that a browser, inside SVG or MathML, takes for HTML: the
+// elements of those languages around it are closed first.
+bool breaksOutOfForeignContent(const HTMLTag& tag) {
+    if (tag.name == u"font") {
+        for (const HTMLAttribute& a : tag.attributes)
+            if (a.name == u"color" || a.name == u"face" || a.name == u"size") return true;
+        return false;
+    }
+    return isOneOf(tag.name, {u"b",  u"big", u"blockquote", u"body", u"br", u"center", u"code", u"dd", u"div",
+                              u"dl", u"dt",  u"em",         u"embed", u"h1", u"h2",    u"h3",   u"h4", u"h5",
+                              u"h6", u"head", u"hr",        u"i",    u"img", u"li",    u"listing", u"menu",
+                              u"meta", u"nobr", u"ol",      u"p",    u"pre", u"ruby",  u"s",    u"small",
+                              u"span", u"strong", u"strike", u"sub", u"sup", u"table", u"tt",   u"u", u"ul",
+                              u"var"});
+}
+
+// A start tag before which a browser closes an open paragraph.
+bool closesParagraph(QStringView name) {
+    return isOneOf(name, {u"address", u"article", u"aside", u"blockquote", u"center", u"details", u"dialog", u"dir",
+                          u"div", u"dl", u"fieldset", u"figcaption", u"figure", u"footer", u"form", u"h1", u"h2",
+                          u"h3", u"h4", u"h5", u"h6", u"header", u"hgroup", u"hr", u"li", u"dd", u"dt", u"listing",
+                          u"main", u"menu", u"nav", u"ol", u"p", u"plaintext", u"pre", u"search", u"section",
+                          u"summary", u"table", u"ul", u"xmp"});
+}
+
+bool isHeading(QStringView name) { return isOneOf(name, {u"h1", u"h2", u"h3", u"h4", u"h5", u"h6"}); }
+
+}  // namespace
+
+// The elements of a note that decide how a browser reads what follows: the
+// SVG and MathML elements it opens and, inside their integration points, the
+// HTML ones; elsewhere how many HTML elements of each name stand open. Each
+// element's place is indexed by its name, so that every tag is read in the
+// same few steps however deep the note nests.
+class HTMLTokenizer::ForeignElements {
+public:
+    // The element being filled is one of SVG or MathML: a CDATA section
+    // there is text.
+    bool atForeignElement() const { return !stack_.isEmpty() && stack_.last().space != Space::HTML; }
+    // Text here is read by the rules of SVG and MathML (not those of HTML,
+    // as in an integration point).
+    bool textIsForeign() const { return atForeignElement() && !stack_.last().integration; }
+
+    // Follows a tag read; the content kind its element opens.
+    HTMLContent read(const HTMLTag& tag) {
+        if (tag.isEnd) {
+            readEndTag(tag.name);
+            return HTMLContent::Markup;
+        }
+        if (!byHTMLRules(tag.name)) {
+            if (!breaksOutOfForeignContent(tag)) {
+                openForeign(tag);
+                return HTMLContent::Markup;
+            }
+            closeForeign();
+        }
+        return readHTMLStartTag(tag);
+    }
+
+private:
+    enum class Space { HTML, SVG, MathML };
+    struct Element {
+        QString name;
+        Space space;
+        bool integration;  // an HTML or MathML text integration point
+    };
+
+    static QString keyOf(QStringView name, Space space) {
+        return (space == Space::HTML ? u'h' : u'f') + name.toString();
+    }
+
+    // A start tag is read by the rules of HTML outside SVG and MathML, in
+    // an HTML element and in an integration point (in a MathML text one but
+    // for mglyph and malignmark), and an svg start tag in annotation-xml.
+    bool byHTMLRules(QStringView name) const {
+        if (stack_.isEmpty()) return true;
+        const Element& current = stack_.last();
+        if (current.space == Space::HTML) return true;
+        if (current.integration)
+            return current.space == Space::SVG || current.name == u"annotation-xml" ||
+                   (name != u"mglyph" && name != u"malignmark");
+        return current.space == Space::MathML && current.name == u"annotation-xml" && name == u"svg";
+    }
+
+    HTMLContent readHTMLStartTag(const HTMLTag& tag) {
+        const QString& name = tag.name;
+        if (name == u"svg" || name == u"math") {
+            if (!tag.selfClosing) push({name, name == u"svg" ? Space::SVG : Space::MathML, false});
+            return HTMLContent::Markup;
+        }
+        if (isVoidElement(name)) return HTMLContent::Markup;
+        if (stack_.isEmpty()) {
+            ++outside_[name];
+            return htmlContentOf(name);
+        }
+        // Inside an integration point: what a browser closes by itself first.
+        if (closesParagraph(name)) closeHTML(u"p");
+        if (name == u"li") closeHTML(u"li");
+        if (name == u"dd" || name == u"dt") {
+            closeHTML(u"dd");
+            closeHTML(u"dt");
+        }
+        if (isHeading(name) && stack_.last().space == Space::HTML && isHeading(stack_.last().name))
+            popThrough(stack_.size() - 1);
+        push({name, Space::HTML, false});
+        return htmlContentOf(name);
+    }
+
+    void openForeign(const HTMLTag& tag) {
+        if (tag.selfClosing) return;
+        const Space space = stack_.last().space;
+        bool integration = false;
+        if (space == Space::SVG) {
+            integration = isOneOf(tag.name, {u"foreignobject", u"desc", u"title"});
+        } else if (tag.name == u"annotation-xml") {
+            for (const HTMLAttribute& a : tag.attributes) {
+                if (a.name != u"encoding") continue;
+                const QString encoding = decodeHTMLReferences(a.value, HTMLReferenceContext::Attribute).toLower();
+                integration = encoding == u"text/html" || encoding == u"application/xhtml+xml";
+                break;
+            }
+        } else {
+            integration = isOneOf(tag.name, {u"mi", u"mo", u"mn", u"ms", u"mtext"});
+        }
+        push({tag.name, space, integration});
+    }
+
+    void readEndTag(const QString& name) {
+        if (stack_.isEmpty()) {
+            closeOutside(name);
+            return;
+        }
+        if (stack_.last().space == Space::HTML) {
+            closeHTML(name);
+            return;
+        }
+        if (name == u"br" || name == u"p") {
+            closeForeign();
+            if (stack_.isEmpty()) closeOutside(name);
+            else if (stack_.last().space == Space::HTML) closeHTML(name);
+            return;
+        }
+        // The innermost element of SVG or MathML of that name above the
+        // innermost HTML one is closed, else the HTML rules take the tag.
+        const qsizetype html = innermost(htmlPlaces_);
+        const qsizetype at = innermost(places_.value(keyOf(name, Space::SVG)));
+        if (at > html) {
+            popThrough(at);
+        } else if (html >= 0) {
+            closeHTML(name);
+        } else if (integrationPlaces_.isEmpty() && outside_.value(name) > 0) {
+            // An HTML element of the page around the svg or math: closing it
+            // closes them.
+            closeOutside(name);
+            while (!stack_.isEmpty()) popThrough(stack_.size() - 1);
+        }
+    }
+
+    // An end tag read by the rules of HTML inside an integration point: it
+    // closes the innermost element of that name opened there.
+    void closeHTML(QStringView name) {
+        const qsizetype at = innermost(places_.value(keyOf(name, Space::HTML)));
+        if (at > innermost(integrationPlaces_)) popThrough(at);
+    }
+
+    void closeOutside(const QString& name) {
+        const auto it = outside_.find(name);
+        if (it != outside_.end() && *it > 0) --*it;
+    }
+
+    // Closes the elements of SVG and MathML up to an HTML element or an
+    // integration point, as an HTML element breaking out of them does.
+    void closeForeign() {
+        while (!stack_.isEmpty() && stack_.last().space != Space::HTML && !stack_.last().integration)
+            popThrough(stack_.size() - 1);
+    }
+
+    static qsizetype innermost(const QList<qsizetype>& places) { return places.isEmpty() ? -1 : places.last(); }
+
+    void push(Element element) {
+        const qsizetype at = stack_.size();
+        places_[keyOf(element.name, element.space)].append(at);
+        if (element.space == Space::HTML) htmlPlaces_.append(at);
+        if (element.integration) integrationPlaces_.append(at);
+        stack_.append(std::move(element));
+    }
+
+    void popThrough(qsizetype at) {
+        while (stack_.size() > at) {
+            const Element element = stack_.takeLast();
+            auto it = places_.find(keyOf(element.name, element.space));
+            it->removeLast();
+            if (it->isEmpty()) places_.erase(it);
+            if (element.space == Space::HTML) htmlPlaces_.removeLast();
+            if (element.integration) integrationPlaces_.removeLast();
+        }
+    }
+
+    QList<Element> stack_;
+    QHash<QString, QList<qsizetype>> places_;  // per kind and name, the places in stack_, innermost last
+    QList<qsizetype> htmlPlaces_;
+    QList<qsizetype> integrationPlaces_;
+    QHash<QString, int> outside_;  // HTML elements opened outside svg and math, not yet closed
+};
+
+namespace {
+
 // Reads the tag whose "<" stands at `at`, step by step as a browser's
 // tokenizer does. False when the "<" begins no tag (a browser shows it as
 // text; the tag's name is then empty) or when the text ends inside the tag.
@@ -152,6 +377,7 @@ bool readHTMLTag(QStringView text, qsizetype at, HTMLTag& tag) {
     qsizetype p = at + 1;
     tag.end = 0;
     tag.isEnd = false;
+    tag.selfClosing = false;
     tag.name.clear();
     tag.attributes.clear();
     if (p < n && text[p] == u'/') {
@@ -160,19 +386,24 @@ bool readHTMLTag(QStringView text, qsizetype at, HTMLTag& tag) {
     }
     if (p >= n || !isAsciiLetter(text[p])) return false;
     while (p < n && !isHTMLTagSpace(text[p]) && text[p] != u'/' && text[p] != u'>') tag.name += asciiLower(text[p++]);
+    bool slash = false;  // the last character read was a "/" between attributes
     for (;;) {
-        while (p < n && isHTMLTagSpace(text[p])) ++p;
+        for (; p < n && isHTMLTagSpace(text[p]); ++p) slash = false;
         if (p >= n) return false;
         if (text[p] == u'>') {
             tag.end = p + 1;
+            tag.selfClosing = slash;
             return true;
         }
         if (text[p] == u'/') {
             // A "/" is passed over; right before the ">" it closes nothing
-            // but a void element, which needs no closing.
+            // but a void element, which needs no closing, and an element of
+            // SVG or MathML.
             ++p;
+            slash = true;
             continue;
         }
+        slash = false;
         HTMLAttribute a;
         a.from = p;
         // The first character always belongs to the name, an "=" included.
@@ -208,7 +439,26 @@ bool isHTMLTagSpace(QChar c) {
     return u == u' ' || u == u'\t' || u == u'\n' || u == u'\f' || u == u'\r';
 }
 
+HTMLTokenizer::HTMLTokenizer(QStringView text, HTMLForeignContent foreign)
+    : text_(text), foreign_(foreign == HTMLForeignContent::AsBrowser ? std::make_unique<ForeignElements>() : nullptr) {}
+
+HTMLTokenizer::~HTMLTokenizer() = default;
+
+QStringView HTMLTokenizer::cdataText(const HTMLToken& token) const {
+    const QStringView section = text_.mid(token.from, token.to - token.from);
+    const qsizetype from = kCDataStart.size();
+    return section.endsWith(kCDataEnd) && section.size() >= from + kCDataEnd.size()
+               ? section.mid(from, section.size() - from - kCDataEnd.size())
+               : section.mid(from);
+}
+
 bool HTMLTokenizer::markupAt(qsizetype at) {
+    if (foreign_ && foreign_->atForeignElement() && text_.mid(at).startsWith(kCDataStart)) {
+        const qsizetype end = text_.indexOf(kCDataEnd, at + kCDataStart.size());
+        foundKind_ = HTMLToken::Kind::CData;
+        foundEnd_ = end < 0 ? text_.size() : end + kCDataEnd.size();
+        return true;
+    }
     const qsizetype hidden = endOfHiddenMarkup(text_, at);
     if (hidden >= 0) {
         foundKind_ = HTMLToken::Kind::Hidden;
@@ -231,6 +481,7 @@ bool HTMLTokenizer::next(HTMLToken& token) {
     if (pos_ >= n) return false;
     token.from = pos_;
     token.content = HTMLContent::Markup;
+    token.foreign = false;
     if (pendingContent_ != HTMLContent::Markup) {
         token.kind = HTMLToken::Kind::ElementText;
         token.content = pendingContent_;
@@ -248,6 +499,7 @@ bool HTMLTokenizer::next(HTMLToken& token) {
         while (foundAt_ >= 0 && !markupAt(foundAt_)) foundAt_ = text_.indexOf(u'<', foundAt_ + 1);
         if (foundAt_ < 0) foundAt_ = n;
     }
+    token.foreign = foreign_ && foreign_->textIsForeign();
     if (foundAt_ > pos_) {
         token.kind = HTMLToken::Kind::Text;
         token.to = foundAt_;
@@ -259,10 +511,9 @@ bool HTMLTokenizer::next(HTMLToken& token) {
     pos_ = foundEnd_;
     if (foundKind_ == HTMLToken::Kind::Tag) {
         std::swap(tag_, read_);
-        if (!tag_.isEnd) {
-            pendingContent_ = htmlContentOf(tag_.name);
-            if (pendingContent_ != HTMLContent::Markup) pendingName_ = tag_.name;
-        }
+        if (foreign_) pendingContent_ = foreign_->read(tag_);
+        else if (!tag_.isEnd) pendingContent_ = htmlContentOf(tag_.name);
+        if (pendingContent_ != HTMLContent::Markup) pendingName_ = tag_.name;
     }
     return true;
 }
@@ -316,4 +567,35 @@ QString withoutScriptAddresses(const QString& html) {
     if (kept.isNull()) return html;
     kept += QStringView(html).mid(from);
     return kept;
+}
+
+QString htmlTextWithoutNUL(QStringView text) {
+    const QString shown = decodeHTMLReferences(text, HTMLReferenceContext::Text);
+    QString out;
+    out.reserve(shown.size() + 8);
+    for (const QChar c : shown) {
+        const char16_t u = c.unicode();
+        if (u == 0) continue;
+        if (u == u'&') out += QStringLiteral("&amp;");
+        else if (u == u'<') out += QStringLiteral("&lt;");
+        else if (u == u'>') out += QStringLiteral("&gt;");
+        else out += c;
+    }
+    return out;
+}
+
+QString withoutDroppedNULs(const QString& html) {
+    if (!html.contains(QChar(0))) return html;
+    QString out;
+    out.reserve(html.size());
+    HTMLTokenizer tokens(html, HTMLForeignContent::AsBrowser);
+    HTMLToken token;
+    while (tokens.next(token)) {
+        const QStringView piece = QStringView(html).mid(token.from, token.to - token.from);
+        if (token.kind == HTMLToken::Kind::Text && !token.foreign && piece.contains(QChar(0)))
+            out += htmlTextWithoutNUL(piece);
+        else
+            out += piece;
+    }
+    return out;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -10,8 +12,8 @@
 // 0-based indices into the text read.
 //
 // The reading is that of a page with scripts enabled: the content of
-// noscript is text. Inline SVG and MathML are read as HTML too, so a CDATA
-// section in them is taken for a bogus comment.
+// noscript is text. How inline SVG and MathML are read is the reader's
+// choice (HTMLForeignContent).
 
 // White space between the parts of a tag: blank, tab, line feed, form feed
 // and carriage return.
@@ -27,6 +29,7 @@ struct HTMLAttribute {
 struct HTMLTag {
     qsizetype end = 0;  // just after its ">"
     bool isEnd = false;
+    bool selfClosing = false;  // a "/" right before its ">"
     QString name;       // in lower case
     QList<HTMLAttribute> attributes;
 };
@@ -44,29 +47,59 @@ struct HTMLToken {
         Hidden,       // a comment, a bogus comment or a doctype, or "</>": nothing shown
         ElementText,  // the text of a script, style, text area, ... (`content` says which)
         Unfinished,   // a tag the text ends inside, up to the end: a browser shows nothing of it
+        CData,        // a CDATA section in SVG or MathML, "<![CDATA[" to "]]>" (cdataText): its text, as written
     };
     Kind kind = Kind::Text;
     qsizetype from = 0;
     qsizetype to = 0;
     HTMLContent content = HTMLContent::Markup;
+    // Text read by the rules of SVG and MathML, which keep a NUL (as U+FFFD)
+    // where HTML drops it.
+    bool foreign = false;
+};
+
+// How a tokenizer reads inline SVG and MathML.
+enum class HTMLForeignContent {
+    // As HTML: "<![CDATA[" begins a bogus comment, and what follows the start
+    // tag of a style, a script, a title, ... is that element's text, also
+    // inside svg and math.
+    AsHTML,
+    // As a browser does, as far as the text it shows goes: inside svg and
+    // math (until an HTML element such as b, p, div or br breaks out of
+    // them, or their end tag closes them) elements of those languages are
+    // read, whose content is mark-up whatever their names, and where one of
+    // them is the element being filled, its integration points (an SVG
+    // title, desc or foreignObject, a MathML mi, ...) included, a CDATA
+    // section is text. Inside an integration point HTML is read again.
+    // Only the elements a note opens are followed (all of them inside svg
+    // and math, how many of each name elsewhere), not every repair a
+    // browser makes to a tree.
+    AsBrowser,
 };
 
 // Reads a text token by token, from its start to its end; every character
 // belongs to exactly one token.
 class HTMLTokenizer {
 public:
-    explicit HTMLTokenizer(QStringView text) : text_(text) {}
+    explicit HTMLTokenizer(QStringView text, HTMLForeignContent foreign = HTMLForeignContent::AsHTML);
+    ~HTMLTokenizer();
     // The next token; false at the end of the text.
     bool next(HTMLToken& token);
     // The tag of the last Tag token.
     const HTMLTag& tag() const { return tag_; }
+    // The text of a CData token: what stands between "<![CDATA[" and "]]>"
+    // (to the end of the text when it has no "]]>").
+    QStringView cdataText(const HTMLToken& token) const;
 
 private:
+    class ForeignElements;
+
     // True when the "<" at `at` begins something other than text; its kind
     // and end are then kept as the mark-up found (a tag in read_).
     bool markupAt(qsizetype at);
 
     QStringView text_;
+    std::unique_ptr<ForeignElements> foreign_;  // with HTMLForeignContent::AsBrowser
     qsizetype pos_ = 0;
     HTMLTag tag_;
     // The next mark-up, found while the text before it was looked through.
@@ -93,3 +126,15 @@ QString htmlURLScheme(QStringView value);
 // attribute stay, and where its neighbours would read differently without
 // it, a "/" or a blank that a browser passes over stands in its place.
 QString withoutScriptAddresses(const QString& html);
+
+// Text of an element holding a NUL, as a browser shows it (references
+// decoded, the NUL dropped), written so that a browser reads it the same
+// without the NUL: "&", "<" and ">" as references, every other character as
+// it is.
+QString htmlTextWithoutNUL(QStringView text);
+
+// The note without the NULs a browser drops (those in text outside SVG and
+// MathML), the words around each one joined as a browser shows them; every
+// other character, and every other NUL (which a browser reads as U+FFFD),
+// as it is.
+QString withoutDroppedNULs(const QString& html);

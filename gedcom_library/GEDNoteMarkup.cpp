@@ -220,21 +220,31 @@ void appendElementText(QString& out, QStringView content, HTMLContent kind) {
 }  // namespace
 
 QString safeNoteMarkup(const QString& html, bool& unsafe) {
-    if (!html.contains(u'<')) return html;
+    const bool nul = html.contains(QChar(0));
     // Read as the chart's file will hold it: characters XML does not allow
     // (a form feed among them) are written there as U+FFFD, so they are
-    // U+FFFD here too, in tags as in text.
-    const QString chars = withXMLCharacters(html);
+    // U+FFFD here too, in tags as in text. A NUL stays NUL to the reading (it
+    // reads as U+FFFD would), to be dropped where a browser drops it.
+    QString chars = withXMLCharacters(html);
+    for (qsizetype at = nul ? html.indexOf(QChar(0)) : -1; at >= 0; at = html.indexOf(QChar(0), at + 1))
+        chars[at] = QChar(0);
+    if (!html.contains(u'<')) return nul ? htmlTextWithoutNUL(html) : html;
     const QStringView text(chars);
     QString out;
     out.reserve(text.size() + 16);
     OpenElements open;
-    HTMLTokenizer tokens(text);
+    HTMLTokenizer tokens(text, HTMLForeignContent::AsBrowser);
     HTMLToken token;
     while (tokens.next(token)) {
         const QStringView piece = text.mid(token.from, token.to - token.from);
         switch (token.kind) {
         case HTMLToken::Kind::Text:
+            // A NUL in the text of HTML elements is dropped, the words around
+            // it joined as a browser shows them.
+            if (nul && !token.foreign && piece.contains(QChar(0))) {
+                out += htmlTextWithoutNUL(piece);
+                break;
+            }
             // A "<" that begins no tag is shown as text.
             for (qsizetype from = 0; from < piece.size();) {
                 const qsizetype lt = piece.indexOf(u'<', from);
@@ -247,6 +257,12 @@ QString safeNoteMarkup(const QString& html, bool& unsafe) {
         case HTMLToken::Kind::Tag: appendTag(out, text, token.from, tokens.tag(), open, unsafe); break;
         case HTMLToken::Kind::Hidden: break;
         case HTMLToken::Kind::ElementText: appendElementText(out, piece, token.content); break;
+        case HTMLToken::Kind::CData:
+            // The text of a CDATA section in SVG or MathML is shown as it
+            // stands, without the section's marks.
+            out += sEscapeXML(tokens.cdataText(token).toString());
+            unsafe = true;
+            break;
         case HTMLToken::Kind::Unfinished:
             // The note ends inside this tag: a browser would show nothing
             // more. All the rest is shown as text, so that no word is lost.
@@ -255,5 +271,7 @@ QString safeNoteMarkup(const QString& html, bool& unsafe) {
         }
     }
     closeThrough(out, open, 0);
+    // Any other NUL is U+FFFD to a browser.
+    if (nul) out.replace(QChar(0), QChar(0xFFFD));
     return out;
 }

@@ -28,7 +28,10 @@
 // - Characters that the chart's file writes as U+FFFD (controls other than
 //   tab, line feed and carriage return, among them the form feed that a
 //   browser takes for white space inside a tag) are U+FFFD before anything
-//   is read, in tags as in text.
+//   is read, in tags as in text. A NUL is dropped from the text of HTML
+//   elements, as a browser drops it (that text is then written with its
+//   references read and "&", "<" and ">" as references, so that the words
+//   around the NUL read as they did); anywhere else it is U+FFFD.
 // - Tag and attribute names end at white space, "/" or ">". A comment ends
 //   at "-->" or "--!>" ("<!-->" and "<!--->" are empty ones); "<?...>",
 //   "<!...>" and "</" followed by neither a letter nor ">" are bogus
@@ -41,8 +44,11 @@
 // - Every kept tag is written anew: its name in lower case, then each
 //   attribute it may carry as ` name="value"`, the value as written with
 //   quotes, "<", ">" and white space controls as references; nothing else.
-// So every word outside comments stays in the note. Inline SVG and MathML
-// are read as HTML too: a CDATA section in them is taken for a bogus comment.
+// - Inline SVG and MathML are read as a browser reads them
+//   (HTMLForeignContent::AsBrowser): their tags are shown as text, and so is
+//   the text of a CDATA section where a browser shows it, without the
+//   section's marks.
+// So every word outside comments stays in the note.
 //
 // The kept mark-up is balanced on its own, since a chart sets each note
 // inside an element of its page: an end tag that closes nothing the note

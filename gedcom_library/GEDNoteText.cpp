@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include "GEDNoteMarkup.h"
+#include "HTMLCharacterReferences.h"
 #include "HTMLTokens.h"
 #include "TextHelpers.h"
 
@@ -68,35 +69,64 @@ QString sNoteTextToHTML(const QString& sText, bool* pUnsafe) {
         if (pUnsafe && unsafe) *pUnsafe = true;
         return html;
     }
-    return sEscapeXML(sText);
+    // A browser drops a NUL from text; it would break a word where the chart
+    // writes it.
+    return sEscapeXML(sText.contains(QChar(0)) ? QString(sText).remove(QChar(0)) : sText);
 }
 
 QString sStripHTML(const QString& sText) {
-    if (!sText.contains(u'<')) return sUnescapeXML(sText);
     QString result;
     result.reserve(sText.size());
     bool apart = false;  // a block or a line break stood since the last text
-    HTMLTokenizer tokens(sText);
+    // Appends what a browser shows of a stretch of text, a blank before it
+    // where a block or a line break set it apart from the words before.
+    const auto show = [&result, &apart](const QString& shown) {
+        if (shown.isEmpty()) return;
+        if (apart && !result.isEmpty() && !result.back().isSpace() && !shown.front().isSpace()) result += u' ';
+        apart = false;
+        result += shown;
+    };
+    // A NUL is U+FFFD to a browser but in the text of HTML elements, where it
+    // is dropped.
+    const auto withNULs = [](QString text, bool dropped) {
+        if (dropped) text.remove(QChar(0));
+        else text.replace(QChar(0), QChar(0xFFFD));
+        return text;
+    };
+    HTMLTokenizer tokens(sText, HTMLForeignContent::AsBrowser);
     HTMLToken token;
     while (tokens.next(token)) {
+        const QStringView piece = QStringView(sText).mid(token.from, token.to - token.from);
         switch (token.kind) {
         case HTMLToken::Kind::Tag:
             if (!apart && separatesWords(tokens.tag().name)) apart = true;
             break;
         case HTMLToken::Kind::Hidden: break;
         case HTMLToken::Kind::Text:
+            show(withNULs(decodeHTMLReferences(piece, HTMLReferenceContext::Text), !token.foreign));
+            break;
         case HTMLToken::Kind::ElementText:
-        case HTMLToken::Kind::Unfinished: {
-            // What is not mark-up stays, a tag the text ends inside as well.
-            const QStringView text = QStringView(sText).mid(token.from, token.to - token.from);
-            if (apart && !result.isEmpty() && !result.back().isSpace() && !text.front().isSpace()) result += u' ';
-            apart = false;
-            result += text;
+            // A title's or a text area's references are read; a script's or a
+            // style's text is as written.
+            show(withNULs(token.content == HTMLContent::EscapableText
+                              ? decodeHTMLReferences(piece, HTMLReferenceContext::Text)
+                              : piece.toString(),
+                          false));
+            break;
+        case HTMLToken::Kind::CData: show(withNULs(tokens.cdataText(token).toString(), false)); break;
+        case HTMLToken::Kind::Unfinished:
+            // A tag the text ends inside stays as written, with the rest of
+            // the text, as the note shows it.
+            show(withNULs(piece.toString(), false));
             break;
         }
-        }
     }
-    return sUnescapeXML(result);
+    return result;
+}
+
+QString sNoteTextShown(const QString& sText) {
+    if (bHasHTMLEndTag(sText) || bHasHTMLEntity(sText)) return sStripHTML(sText);
+    return QString(sText).remove(QChar(0));
 }
 
 QString sCorrectImageURL(const QString& sURL) {

@@ -14,14 +14,22 @@ KINREAD_API bool bHasHTMLEndTag(const QString& sText);
 KINREAD_API bool bHasHTMLEntity(const QString& sText);
 // Text that already looks like HTML comes back with the mark-up a note may
 // hold (see safeNoteMarkup; `pUnsafe`, when given, is set when anything else
-// was shown as text or left out); any other text is XML-escaped.
+// was shown as text or left out); any other text is XML-escaped, without the
+// NULs a browser would drop from it.
 KINREAD_API QString sNoteTextToHTML(const QString& sText, bool* pUnsafe = nullptr);
-// The text as plain text: tags and comments, read as a browser reads them,
-// taken out (a "<" that begins no tag, as in "3<5", is text), a blank where a
-// block element or a line break stood, and the five XML entities turned back
-// into characters. A tag the text ends inside is kept as text, with the rest
-// of the text.
+// The text as a browser shows it: tags and comments, read as a browser reads
+// them, taken out (a "<" that begins no tag, as in "3<5", is text), a blank
+// where a block element or a line break stood, every character reference of
+// the text read once as a browser reads it, a NUL in text dropped (U+FFFD
+// where a browser keeps it, as in the text of inline SVG), and a CDATA
+// section's text kept where a browser shows it (inside SVG and MathML). A tag
+// the text ends inside is kept as written, with the rest of the text, as the
+// notes show it.
 KINREAD_API QString sStripHTML(const QString& sText);
+// The text that a note's page shows of a piece of notes as sNoteTextToHTML
+// writes it: what a browser shows of it where its mark-up is kept
+// (sStripHTML), else the text as it stands, without NULs.
+KINREAD_API QString sNoteTextShown(const QString& sText);
 // An image-redirect link of the outside genealogy service rewritten to the
 // service's media link of the same image; any other URL unchanged.
 KINREAD_API QString sCorrectImageURL(const QString& sURL);

@@ -1,9 +1,9 @@
 // A note's HTML written as the text of a GEDCOM NOTE and read back as the
 // GEDCOM library reads notes. What must hold: HTML with mark-up is written as
 // it stands; HTML without mark-up reads back without mark-up, with the same
-// words when its references are the five of XML, and the HTML read back is
-// written and read again unchanged, so that round trips add no level of
-// references.
+// words (a NUL dropped, as a browser drops it) when its references are the
+// five of XML, and the HTML read back is written and read again unchanged,
+// so that round trips add no level of references.
 #include <cstdint>
 #include <cstdlib>
 
@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const QString readBack = sNoteTextToHTML(gedcom);
     check(!readBack.contains(u'<'));
-    if (onlyTheFiveReferences(html)) check(sUnescapeXML(readBack) == sUnescapeXML(html));
+    // A NUL is dropped from a note's text, as a browser drops it.
+    if (onlyTheFiveReferences(html)) check(sUnescapeXML(readBack) == sUnescapeXML(html).remove(QChar(0)));
     check(sNoteTextToHTML(sNoteHTMLToGEDCOM(readBack)) == readBack);
     return 0;
 }

@@ -191,6 +191,46 @@ TEST(NoteMarkup, ControlCharactersAreReadAsTheChartWritesThem) {
     EXPECT_TRUE(unsafe);
 }
 
+// A browser drops a NUL from the text of HTML elements, so the words around
+// it stay one; anywhere else it reads U+FFFD. "#" stands for a NUL here.
+TEST(NoteMarkup, ANulIsDroppedWhereABrowserDropsIt) {
+    const Case cases[] = {
+        {"<b>kvj49#x1z</b> a#b", "<b>kvj49x1z</b> ab", false},
+        // The text around the NUL reads as it did: a reference it cuts stays
+        // text, one before it is read, a "<" before it begins no tag.
+        {"<b>a&#amp; b&amp#x &eacute;#</b> <#b>", "<b>a&amp;amp; b&amp;x \xC3\xA9</b> &lt;b&gt;", false},
+        {"<img alt=\"a#b\" src=x>", "<img alt=\"a\xEF\xBF\xBD" "b\" src=\"x\">", false},
+        {"<svg>a#b</svg>", "&lt;svg&gt;a\xEF\xBF\xBD" "b&lt;/svg&gt;", true},
+        {"<textarea>a#b</textarea>", "&lt;textarea&gt;a\xEF\xBF\xBD" "b&lt;/textarea&gt;", true},
+        {"Fish &amp; chips#", "Fish &amp; chips", false},
+    };
+    for (const Case& c : cases) {
+        bool unsafe = false;
+        const QString note = q(c.note).replace(u'#', QChar(0));
+        EXPECT_EQ(safeNoteMarkup(note, unsafe), q(c.kept)) << c.note;
+        EXPECT_EQ(unsafe, c.unsafe) << c.note;
+    }
+    EXPECT_EQ(sNoteTextToHTML(q("a#b <c>").replace(u'#', QChar(0))), q("ab &lt;c&gt;"));
+}
+
+// Inside inline SVG and MathML a browser reads a CDATA section as text and
+// the content of a style or a script as mark-up, until an HTML element
+// breaks out of them; the note keeps those words, as text.
+TEST(NoteMarkup, SvgAndMathMLAreReadAsABrowserReadsThem) {
+    const Case cases[] = {
+        {"<svg><![CDATA[x<y &amp; z]]></svg>w", "&lt;svg&gt;x&lt;y &amp;amp; z&lt;/svg&gt;w", true},
+        {"<math><mi><![CDATA[m]]></mi></math>", "&lt;math&gt;&lt;mi&gt;m&lt;/mi&gt;&lt;/math&gt;", true},
+        {"<svg><foreignObject><p><![CDATA[hidden]]>shown</p></foreignObject></svg>",
+         "&lt;svg&gt;&lt;foreignObject&gt;<p>shown</p>&lt;/foreignObject&gt;&lt;/svg&gt;", true},
+        {"<![CDATA[hidden]]>shown", "shown", false},
+        {"<svg><p><![CDATA[hidden]]>q</p>", "&lt;svg&gt;<p>q</p>", true},
+        {"<svg><style><p><a href=\"javascript:x()\">x</a></p></style></svg>",
+         "&lt;svg&gt;&lt;style&gt;<p><a>x</a></p>&lt;/style&gt;&lt;/svg&gt;", true},
+        {"<svg><![CDATA[open ]]]]><![CDATA[> to the end", "&lt;svg&gt;open ]]&gt; to the end", true},
+    };
+    expectCases(std::begin(cases), std::end(cases));
+}
+
 // Comments and what a browser takes for comments show nothing; every word
 // outside them stays.
 TEST(NoteMarkup, CommentsEndWhereABrowserEndsThem) {

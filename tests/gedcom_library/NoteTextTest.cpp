@@ -50,6 +50,49 @@ TEST(NoteText, StrippingMarkUp) {
         EXPECT_EQ(sStripHTML(q(html)), q(text)) << html;
 }
 
+// Brief notes show what a browser shows of a note (its text content, as
+// Chromium gives it for each case): every character reference read once,
+// a NUL dropped from the text of HTML elements, the text of a CDATA section
+// inside SVG and MathML.
+TEST(NoteText, StrippingShowsTheTextABrowserShows) {
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        // References: named, numeric with and without ";", names a browser
+        // reads without ";" in text, each read once.
+        {u"<b>&lt;b&gt;</b> stays", u"<b> stays"},
+        {u"<i>&amp;lt;b&amp;gt;</i>", u"&lt;b&gt;"},
+        {u"<i>&#60;i&#62;</i> <b>&#60i&#x3E</b>", u"<i> <i>"},
+        {u"<b>&eacute;t&eacute;</b> a&nbsp;b", u"\u00E9t\u00E9 a\u00A0b"},
+        {u"<b>x&#133;y &#x85</b>", u"x\u2026y \u2026"},
+        {u"<b>&notit; &eacute &copy2 &unknown;</b>", u"\u00ACit; \u00E9 \u00A92 &unknown;"},
+        {u"<b>x</b>&#0;&#x110000;", u"x\uFFFD\uFFFD"},
+        // A NUL in a word: dropped where a browser drops it, U+FFFD where it
+        // keeps it (in SVG, in a text area, in a style).
+        {u"<b>kvj49\\0x1z</b>", u"kvj49x1z"},
+        {u"<b>a&\\0amp; a\\0&lt;b</b>", u"a&amp; a<b"},
+        {u"<svg><desc>x\\0y</desc><g>p\\0q</g></svg>", u"xyp\uFFFDq"},
+        {u"<textarea>a&amp;\\0b</textarea><style>&amp;\\0</style>", u"a&\uFFFDb&amp;\uFFFD"},
+        // CDATA: text inside svg and math, its integration points included,
+        // where an SVG or MathML element is being filled; a bogus comment
+        // outside them and where an HTML element is being filled.
+        {u"<svg><![CDATA[x<y &amp; z]]></svg>w", u"x<y &amp; zw"},
+        {u"<math><mi><![CDATA[m]]></mi></math> <svg><title><![CDATA[t]]></title></svg>", u"m t"},
+        {u"<svg><foreignObject><p><![CDATA[hidden]]>shown</p></foreignObject></svg>", u"shown"},
+        {u"<math><annotation-xml encoding='text/html'><![CDATA[ax]]><b>bb</b><![CDATA[hid]]></annotation-xml></math>",
+         u"axbbhid"},
+        {u"<![CDATA[hidden]]>shown", u"shown"},
+        {u"<svg><p><![CDATA[hidden]]>q</svg>", u"q"},
+        {u"<b><svg></b><![CDATA[ >y ]]>", u"y ]]>"},
+        {u"<svg><![CDATA[open to the end", u"open to the end"},
+        // Inside svg a style's or a script's content is mark-up.
+        {u"<svg><style>a<b>c</b></style></svg> <svg><script>&lt;</script></svg>", u"ac <"},
+    };
+    for (const auto& [html, text] : cases) {
+        // "\0" stands for a NUL.
+        const QString note = QString::fromUtf16(html).replace(QStringLiteral("\\0"), QString(QChar(0)));
+        EXPECT_EQ(sStripHTML(note), QString::fromUtf16(text)) << qPrintable(QString::fromUtf16(html));
+    }
+}
+
 TEST(NoteText, ImageRedirectLinksBecomeMediaLinks) {
     const QString redirect = q("http://trees.genealogy.example/rd?f=image&guid=");
     EXPECT_EQ(sCorrectImageURL(redirect + q("abc-123&tid=99&pid=4")),

@@ -168,6 +168,25 @@ QString sUnescapeXML(const QString& s) {
 
 QString sReescapeXML(const QString& s) { return sEscapeXML(sUnescapeXML(s)); }
 
+QString protectEntityAmpersands(const QString& s) {
+    static const QStringView kNames[] = {u"amp;", u"lt;", u"gt;", u"quot;", u"apos;"};
+    qsizetype amp = s.indexOf(u'&');
+    if (amp < 0) return s;
+    QString out;
+    out.reserve(s.size() + 8);
+    qsizetype from = 0;
+    for (; amp >= 0; amp = s.indexOf(u'&', amp + 1)) {
+        const QStringView rest = QStringView(s).mid(amp + 1);
+        if (std::none_of(std::begin(kNames), std::end(kNames), [rest](QStringView n) { return rest.startsWith(n); }))
+            continue;
+        out += QStringView(s).mid(from, amp + 1 - from);
+        out += QStringLiteral("amp;");
+        from = amp + 1;
+    }
+    out += QStringView(s).mid(from);
+    return out;
+}
+
 namespace {
 
 // How many UTF-16 units from i make a character XML allows: 2 for a

@@ -50,6 +50,10 @@ QString escapeAttributeValue(const QString& s);
 QString sUnescapeXML(const QString& s);
 // Escapes text that may already hold those entities exactly once.
 QString sReescapeXML(const QString& s);
+// The text written so that sUnescapeXML reads it back as it is: each "&"
+// that begins one of the five entity references written "&amp;", any other
+// character as it is. sReescapeXML of the result shows the text itself.
+QString protectEntityAmpersands(const QString& s);
 // Every character below 32 other than TAB, and every character from 128 up, as
 // a hexadecimal character reference ("&#x" + at least four upper-case digits +
 // ";"). A surrogate pair is written as one reference to its code point;

@@ -13,6 +13,7 @@
 #include "foundation/AppError.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/PersonDetailsParagraph.h"
+#include "foundation/TextHelpers.h"
 #include "foundation/WriteTextFile.h"
 #include "tree_model/PlaceKeyClass.h"
 
@@ -293,7 +294,8 @@ QString GEDBrowserSession::sGetKnownAs(const GEDIndiClass& oPer) {
 }
 
 void GEDBrowserSession::ShowDetails(const QString& s1, const QString& s2, const QString& s3, const QString& s4) {
-    const QString text = sPersonDetailsParagraph(s1, s2, s3, s4);
+    // The brief notes are shown as their tooltips show them.
+    const QString text = sPersonDetailsParagraph(s1, s2, sUnescapeXML(s3), sUnescapeXML(s4));
     if (text.isEmpty()) return;
     host.logLine(text);
     host.showInformation(text);

@@ -26,7 +26,8 @@ public:
     QString GetNotes() const;
     // The note and every event as HTML (see GEDIndiClass::GetFullNotes).
     QString GetFullNotes() const;
-    // The marriage in plain words, else the family's own note.
+    // The marriage in plain words, else the family's own note, written as
+    // GEDIndiClass::GetBriefNotes writes a person's.
     QString GetBriefNotes() const;
     // The first HUSB (WIFE) line that names an individual of the document.
     GEDIndiClass GetHusb() const;

@@ -57,7 +57,10 @@ public:
     // The note and every event as HTML, each dated event an element with
     // its details in data- attributes.
     QString GetFullNotes() const;
-    // Birth and death in plain words, else the person's own note.
+    // Birth and death in plain words, else the person's own note, as the
+    // text the full notes show of them, written as a tooltip line holds it:
+    // an "&" that would begin one of the five XML entity references, which
+    // its reader decodes, written "&amp;" (sUnescapeXML gives the text).
     QString GetBriefNotes() const;
     // The first linked picture file marked primary or that looks like a
     // picture; "" when none. Searched once, then kept.

@@ -149,17 +149,9 @@ auto madeSafe(bool& unsafe) {
     return [&unsafe](const QString& piece) { return sNoteTextToHTML(piece, &unsafe); };
 }
 
-// A piece of brief notes: the words the full notes show of it. A piece that
-// they take for HTML loses its mark-up; any other is plain text already, and
-// a "<" in it begins no tag.
-QString briefPiece(const QString& piece) {
-    return bHasHTMLEndTag(piece) || bHasHTMLEntity(piece) ? sStripHTML(piece) : piece;
-}
-
-// Brief notes: each piece without its mark-up.
-QString plainEventText(const GEDEventClass& event, const QString& head) {
-    return eventOnItsOwn(eventPieces(event, head), briefPiece);
-}
+// A text as the notes hold it where they hold it as text: escaped, without
+// the NULs a browser would drop from it.
+QString escapedText(const QString& text) { return sEscapeXML(QString(text).remove(QChar(0))); }
 
 // A piece of a span's text in a file this system exported: the export wrote
 // each note as HTML or as words that read back as HTML (sNoteHTMLToGEDCOM),
@@ -167,9 +159,33 @@ QString plainEventText(const GEDEventClass& event, const QString& head) {
 // piece that holds references and no mark-up keeps its references, one level
 // of them. Any other piece is escaped, as in any other file: mark-up that a
 // span's text holds stays text.
+bool keepsReferences(const QString& piece) { return !piece.contains(u'<') && bHasHTMLEntity(piece); }
 QString ownSpanPiece(const QString& piece, bool& unsafe) {
-    return !piece.contains(u'<') && bHasHTMLEntity(piece) ? sNoteTextToHTML(piece, &unsafe) : sEscapeXML(piece);
+    return keepsReferences(piece) ? sNoteTextToHTML(piece, &unsafe) : escapedText(piece);
 }
+
+// A dated event's text that holds mark-up or line feeds is held by a div,
+// each of its pieces made safe on its own; any other by a span, escaped.
+bool heldByDiv(const QString& text) { return bHasHTMLEndTag(text) || text.contains(u'\n'); }
+
+// Brief notes: what the notes show of an event's pieces, each read as the
+// full notes hold it (a dated event's one-line text as it stands, or in a
+// file this system exported, piece by piece).
+QString shownEventText(const GEDEventClass& event, const QString& head, bool ownExport) {
+    const EventPieces pieces = eventPieces(event, head);
+    const QString text = pieces.joined();
+    if (event.GetDate().isEmpty() || heldByDiv(text)) return eventOnItsOwn(pieces, sNoteTextShown);
+    if (ownExport)
+        return eventOnItsOwn(pieces, [](const QString& piece) {
+            return keepsReferences(piece) ? sNoteTextShown(piece) : QString(piece).remove(QChar(0));
+        });
+    return QString(text).remove(QChar(0));
+}
+
+// The brief notes as a tooltip holds them: its reader turns the five XML
+// entity references into characters, so an "&" that would begin one is
+// written "&amp;", and the tooltip shows what the notes show.
+QString asTooltip(const QString& text) { return protectEntityAmpersands(text); }
 
 // The element of a dated event: a span around escaped one-line text, a div
 // around text that already holds mark-up or line feeds, each of its pieces
@@ -177,7 +193,7 @@ QString ownSpanPiece(const QString& piece, bool& unsafe) {
 QString eventElement(const GEDEventClass& event, const QString& description, const QString& kind,
                      const EventPieces& pieces, bool ownExport, bool& unsafe) {
     const QString text = pieces.joined();
-    const bool block = bHasHTMLEndTag(text) || text.contains(u'\n');
+    const bool block = heldByDiv(text);
     const QString element = block ? QStringLiteral("div") : QStringLiteral("span");
     QString out = u'<' + element + QStringLiteral(" data-start='{") + sEncodeEventAttr(event.GetDate()) +
                   QStringLiteral("}' data-evtype='") + sEncodeEventAttr(kind) + QStringLiteral("' data-event='") +
@@ -193,7 +209,7 @@ QString eventElement(const GEDEventClass& event, const QString& description, con
     else if (ownExport)
         content = eventOnItsOwn(pieces, [&unsafe](const QString& piece) { return ownSpanPiece(piece, unsafe); });
     else
-        content = sEscapeXML(text);
+        content = escapedText(text);
     out += u'>' + content + QStringLiteral("</") + element + u'>';
     return out;
 }
@@ -256,14 +272,15 @@ QString GEDIndiClass::GetBriefNotes() const {
     if (isNull()) return QString();
     const GEDEventClass birth = GetBirth();
     const GEDEventClass death = GetDeath();
-    if (birth.isNull() && death.isNull()) return eachOnItsOwn(notePieces(*this), briefPiece);
+    if (birth.isNull() && death.isNull()) return asTooltip(eachOnItsOwn(notePieces(*this), sNoteTextShown));
+    const bool ownExport = store()->exportedBySystem;
     QString text;
-    if (!birth.isNull()) text = plainEventText(birth, QStringLiteral("Born"));
+    if (!birth.isNull()) text = shownEventText(birth, QStringLiteral("Born"), ownExport);
     if (!death.isNull()) {
         if (!text.isEmpty()) text += QStringLiteral("\n\n");
-        text += plainEventText(death, QStringLiteral("Died"));
+        text += shownEventText(death, QStringLiteral("Died"), ownExport);
     }
-    return text;
+    return asTooltip(text);
 }
 
 QString GEDFamClass::GetFullNotes() const { return isNull() ? QString() : fullNotes(*this); }
@@ -271,5 +288,7 @@ QString GEDFamClass::GetFullNotes() const { return isNull() ? QString() : fullNo
 QString GEDFamClass::GetBriefNotes() const {
     if (isNull()) return QString();
     const GEDEventClass marriage = GetMarriage();
-    return marriage.isNull() ? eachOnItsOwn(notePieces(*this), briefPiece) : plainEventText(marriage, QStringLiteral("Married"));
+    const bool ownExport = store()->exportedBySystem;
+    return asTooltip(marriage.isNull() ? eachOnItsOwn(notePieces(*this), sNoteTextShown)
+                                       : shownEventText(marriage, QStringLiteral("Married"), ownExport));
 }

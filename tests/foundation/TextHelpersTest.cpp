@@ -34,6 +34,25 @@ TEST(TextHelpers, EscapingAndUnescapingXml) {
     EXPECT_EQ(sReescapeXML("a&b<c"), "a&amp;b&lt;c");
 }
 
+// A tooltip line's reader decodes the five entity references: text written
+// for it reads back as it is, and shows as it is once re-escaped.
+TEST(TextHelpers, AmpersandsThatWouldBeginAnEntityAreProtected) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"&lt;b&gt;", "&amp;lt;b&amp;gt;"},
+        {"&amp;lt; &amp;amp;", "&amp;amp;lt; &amp;amp;amp;"},
+        {"&quot;&apos;", "&amp;quot;&amp;apos;"},
+        {"Fish & chips, AT&T, &eacute; &#60; &AMP; &ampx", "Fish & chips, AT&T, &eacute; &#60; &AMP; &ampx"},
+        {"3<5 \"x\"", "3<5 \"x\""},
+        {"&", "&"},
+        {"", ""},
+    };
+    for (const auto& [text, written] : cases) {
+        EXPECT_EQ(protectEntityAmpersands(text), written) << text;
+        EXPECT_EQ(sUnescapeXML(protectEntityAmpersands(text)), text) << text;
+        EXPECT_EQ(sReescapeXML(protectEntityAmpersands(text)), sEscapeXML(text)) << text;
+    }
+}
+
 TEST(TextHelpers, EncodeNonAsciiWritesOnlyReferencesXmlAllows) {
     const struct {
         QString in;

@@ -172,6 +172,41 @@ TEST(NotesHtmlFromPieces, WhatOnePieceLeavesOpenEndsWithIt) {
     EXPECT_EQ(person("I3").GetBriefNotes(), q("Ann <b class=\n\nkvNextWords z"));
 }
 
+// Brief notes become the tooltips of a chart: each piece reads as the full
+// notes show it (what a browser shows of a piece kept as HTML, a piece of
+// plain text as it stands), every character reference read once, and an
+// "&" that the tooltip's reader would take for one of the five XML entity
+// references written "&amp;". "^" stands for a NUL.
+TEST(NotesHtmlFromPieces, BriefNotesReadAsTheNotesRead) {
+    const char* file =
+        "0 HEAD\n1 CHAR UTF-8\n"
+        "0 @I1@ INDI\n1 NOTE <b>&lt;b&gt;</b> &#60;i&#62; &eacute;t&eacute;&nbsp;&amp;&#133;\n"
+        "0 @I2@ INDI\n1 NOTE <i>&amp;lt;b&amp;gt;</i> &amp;amp; &notit; &copy2 &#60i\n"
+        "0 @I3@ INDI\n1 NOTE <b>kvj49^x1z</b> <svg><![CDATA[kvInSvg]]></svg>\n"
+        "1 NOTE Plain &eacute; <unknown> & text\n"
+        "0 @I4@ INDI\n1 BIRT\n2 DATE 1850\n2 PLAC Paris &amp; Lyon\n"
+        "1 DEAT\n2 DATE 1900\n2 PLAC <i>Wien</i> &amp; Graz\n"
+        "0 @I5@ INDI\n1 BIRT\n2 DATE 1850\n2 NOTE <b>&amp;</b>\n2 NOTE K&#246;ln\n"
+        "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 NOTE <p>One&nbsp;&lt;</p><p>Two</p>\n"
+        "0 TRLR\n";
+    GedLoad load;
+    const std::shared_ptr<GEDDocClass> doc = load.loadBytes(QByteArray(file).replace('^', QByteArray(1, '\0')));
+    ASSERT_TRUE(doc);
+    const auto record = [&doc](const char* id) { return doc->GetXrefs().value(QString::fromLatin1(id)); };
+    const std::pair<QString, const char*> cases[] = {
+        {GEDIndiClass(record("I1")).GetBriefNotes(), "<b> <i> \u00e9t\u00e9\u00a0&\u2026"},
+        {GEDIndiClass(record("I2")).GetBriefNotes(), "&amp;lt;b&amp;gt; &amp;amp; \u00acit; \u00a92 <i"},
+        {GEDIndiClass(record("I3")).GetBriefNotes(), "kvj49x1z kvInSvg\n\nPlain &eacute; <unknown> & text"},
+        // A dated event's one-line text is held escaped, as written; one
+        // with mark-up is held piece by piece.
+        {GEDIndiClass(record("I4")).GetBriefNotes(),
+         "Born in 1850 in Paris &amp;amp; Lyon.\n\nDied in 1900 in Wien & Graz."},
+        {GEDIndiClass(record("I5")).GetBriefNotes(), "Born in 1850. &\n\nK&#246;ln"},
+        {GEDFamClass(record("F1")).GetBriefNotes(), "One\u00a0< Two"},
+    };
+    for (const auto& [brief, tooltip] : cases) EXPECT_EQ(brief, QString::fromUtf8(tooltip));
+}
+
 // Notes, event notes and places of a shared file that try to run script in
 // a chart keep only the mark-up a note needs; one warning per file says so,
 // naming the first record where it was found.

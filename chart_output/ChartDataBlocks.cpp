@@ -1,5 +1,7 @@
 #include "ChartDataBlocks.h"
 
+#include <algorithm>
+
 #include "ChartClassLists.h"
 #include "SVGApplications.h"
 #include "SVGTree.h"
@@ -17,6 +19,14 @@ QString notesBaseClass(const QString& sex) {
     if (sex == QLatin1String("m")) return QStringLiteral("tp-male");
     if (sex == QLatin1String("u")) return QStringLiteral("tp-unk");
     return QStringLiteral("tp-other");
+}
+
+// The note without the NULs a browser drops from its text, which the chart
+// would write as U+FFFD in the middle of a word.
+QStringList noteWithoutDroppedNULs(const QStringList& lines) {
+    if (std::none_of(lines.cbegin(), lines.cend(), [](const QString& line) { return line.contains(QChar(0)); }))
+        return lines;
+    return ::withoutDroppedNULs(lines.join(u'\n')).split(u'\n');
 }
 
 }  // namespace
@@ -62,7 +72,7 @@ int ChartDataBlocks::iWriteNotesLines(const QStringList& sLines, bool bData) {
         // lines), no address of it that the page reads may lead to a script.
         QStringList page;
         page.reserve(sLines.size());
-        for (const QString& line : sLines) page << sEncodeNonASCII(line);
+        for (const QString& line : noteWithoutDroppedNULs(sLines)) page << sEncodeNonASCII(line);
         const QString note = page.size() == 1 ? page.first() : page.join(u'\n');
         QString expanded = places.ExpandAllHTMLURLs(note, false);
         if (expanded != note) {

@@ -211,7 +211,9 @@ QString sEncodeNonASCII(const QString& s) {
     out.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i) {
         const char16_t c = s[i].unicode();
-        if (c == u'\t' || (c >= 32 && c < 128)) {
+        // A C1 control as it is: a page read as HTML takes a reference to
+        // one for a Windows-1252 character ("&#x0085;" for "\u2026").
+        if (c == u'\t' || (c >= 32 && c < 128) || (c >= 0x80 && c <= 0x9F)) {
             out += QChar(c);
             continue;
         }

@@ -54,11 +54,14 @@ QString sReescapeXML(const QString& s);
 // that begins one of the five entity references written "&amp;", any other
 // character as it is. sReescapeXML of the result shows the text itself.
 QString protectEntityAmpersands(const QString& s);
-// Every character below 32 other than TAB, and every character from 128 up, as
-// a hexadecimal character reference ("&#x" + at least four upper-case digits +
-// ";"). A surrogate pair is written as one reference to its code point;
-// characters XML does not allow (other controls, lone surrogates, U+FFFE,
-// U+FFFF) are written as U+FFFD.
+// Every character below 32 other than TAB, and every character from 128 up
+// but the C1 controls (U+0080 to U+009F), as a hexadecimal character
+// reference ("&#x" + at least four upper-case digits + ";"). A surrogate pair
+// is written as one reference to its code point; characters XML does not
+// allow (other controls, lone surrogates, U+FFFE, U+FFFF) are written as
+// U+FFFD. A C1 control stays as it is (XML allows it), since a page read as
+// HTML takes a reference to one for the Windows-1252 character of that
+// number ("&#x0085;" reads as U+2026).
 QString sEncodeNonASCII(const QString& s);
 // The text with each character that sEncodeNonASCII writes as U+FFFD (the
 // controls other than TAB, LF and CR, lone surrogates, U+FFFE and U+FFFF)

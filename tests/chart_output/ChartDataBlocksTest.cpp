@@ -137,6 +137,26 @@ TEST_F(DataBlocksTest, PlaceKeysAreExpandedInTheValuesOfTagsAlone) {
     }
 }
 
+// A note's characters mean on the page what they mean in the note: a NUL
+// that a browser drops from text leaves its word whole (elsewhere it is
+// U+FFFD, as to a browser), and a C1 control is written as it is, since a
+// page read as HTML takes a reference to one for a Windows-1252 character.
+TEST_F(DataBlocksTest, ANotesCharactersMeanOnThePageWhatTheyMeanInTheNote) {
+    const QString nul(QChar(0));
+    tree->GetPersons().value("other")->SetNotes(
+        {"<p>kvj49" + nul + "x1z <img alt=\"a" + nul + "b\" src=\"p.png\">", "a&" + nul + "amp; b<" + nul + "c</p>",
+         QString::fromUtf16(u"x\u0085y\u00E9")});
+    const QStringList written = {"<p>kvj49x1z <img alt=\"a&#xFFFD;b\" src=\"p.png\">", "a&amp;amp; b&lt;c</p>",
+                                 QString::fromUtf16(u"x\u0085y&#x00E9;")};
+    for (const bool svg : {false, true}) {
+        settings({{"SVGFile", svg ? "True" : "False"}});
+        const QStringList lines = notes().split(u'\n');
+        const qsizetype holder = lines.indexOf(QRegularExpression(QStringLiteral(".*id=\"PA_other\".*")));
+        ASSERT_GE(holder, 0);
+        EXPECT_EQ(lines.mid(holder + 1, written.size()), written) << (svg ? "SVG" : "HTML");
+    }
+}
+
 TEST_F(DataBlocksTest, NoNotesInViewLeavesOnlyTheHtmlContainer) {
     for (const auto& kv : tree->GetPersons()) kv.second->SetNotes({});
     for (const auto& kv : tree->GetFamilies()) kv.second->SetNotes({});

@@ -66,6 +66,9 @@ TEST(TextHelpers, EncodeNonAsciiWritesOnlyReferencesXmlAllows) {
         {QString(QChar(0xFFFE)), "&#xFFFD;"},
         {QString("plain ~"), "plain ~"},
         {QString(QChar(0x7F)), "\x7F"},  // below 128: copied
+        // A C1 control is copied: a reference to it would read as a
+        // Windows-1252 character on a page read as HTML.
+        {QString::fromUtf16(u"a\u0085b\u0080\u009F\u00A0"), "a\xC2\x85" "b\xC2\x80\xC2\x9F&#x00A0;"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(sEncodeNonASCII(c.in), c.out) << c.out;

@@ -570,16 +570,31 @@ QString withoutScriptAddresses(const QString& html) {
 }
 
 QString htmlTextWithoutNUL(QStringView text) {
-    const QString shown = decodeHTMLReferences(text, HTMLReferenceContext::Text);
     QString out;
-    out.reserve(shown.size() + 8);
-    for (const QChar c : shown) {
+    out.reserve(text.size() + 8);
+    const auto append = [&out](QChar c, bool decoded) {
         const char16_t u = c.unicode();
-        if (u == 0) continue;
         if (u == u'&') out += QStringLiteral("&amp;");
         else if (u == u'<') out += QStringLiteral("&lt;");
         else if (u == u'>') out += QStringLiteral("&gt;");
-        else out += c;
+        // A control that only a reference gave stays one: the chart's file
+        // could hold it only as U+FFFD.
+        else if (decoded && ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF))
+            out += QStringLiteral("&#") + QString::number(u) + u';';
+        else if (u != 0) out += c;
+    };
+    QString decoded;
+    for (qsizetype at = 0; at < text.size();) {
+        if (text[at] == u'&') {
+            decoded.clear();
+            const qsizetype used = readHTMLReference(text, at, HTMLReferenceContext::Text, decoded);
+            if (used > 0) {
+                for (const QChar c : decoded) append(c, true);
+                at += used;
+                continue;
+            }
+        }
+        append(text[at++], false);
     }
     return out;
 }

@@ -239,6 +239,12 @@ QString withXMLCharacters(const QString& s) {
     return out;
 }
 
+QString withXMLCharactersButNUL(const QString& s) {
+    QString out = withXMLCharacters(s);
+    for (qsizetype at = s.indexOf(QChar(0)); at >= 0; at = s.indexOf(QChar(0), at + 1)) out[at] = QChar(0);
+    return out;
+}
+
 QString sAddFullStop(const QString& s) {
     qsizetype end = s.size();
     while (end > 0 && s[end - 1] == u' ') --end;

@@ -68,6 +68,9 @@ QString sEncodeNonASCII(const QString& s);
 // replaced by U+FFFD, so that text can be read as the file written from it
 // will read.
 QString withXMLCharacters(const QString& s);
+// withXMLCharacters, but a NUL stays NUL: a page reading HTML drops it from
+// text and reads it as U+FFFD anywhere else, which its reader decides.
+QString withXMLCharactersButNUL(const QString& s);
 // Trailing spaces removed; "." appended unless the result is empty or ends with ".".
 QString sAddFullStop(const QString& s);
 // Leading and trailing spaces and tabs removed.

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QStringView>
 
+#include "HTMLCharacterReferences.h"
 #include "HTMLTokens.h"
 #include "TextHelpers.h"
 
@@ -217,6 +218,42 @@ void appendElementText(QString& out, QStringView content, HTMLContent kind) {
     }
 }
 
+// Mark-up that is left out (a comment, an end tag that closes nothing)
+// joins the text before it to the text after it. Where the text before ends
+// in what is, or could grow into, a character reference ("&", "&am", "&#1",
+// "&not"), the text after could make another of it ("&am" and "p;" make
+// "&amp;"). So that end, from `from` on, is written so that nothing joins it:
+// what a browser reads there as a reference as numeric ones closed by ";",
+// an "&" that begins none as "&amp;".
+void closeOpenReference(QString& out, qsizetype from) {
+    qsizetype amp = out.size();
+    while (amp > from && (isAsciiLetter(out[amp - 1]) || isAsciiDigit(out[amp - 1]))) --amp;
+    const qsizetype run = amp;
+    if (amp > from && out[amp - 1] == u'#') --amp;
+    if (amp <= from || out[amp - 1] != u'&') return;
+    --amp;
+    if (run > amp + 1) {
+        // A numeric one is open only while digits may follow.
+        QStringView digits = QStringView(out).mid(run);
+        const bool hex = digits.startsWith(u'x') || digits.startsWith(u'X');
+        if (hex) digits = digits.mid(1);
+        for (const QChar c : digits)
+            if (!isAsciiDigit(c) && !(hex && QStringView(u"abcdefABCDEF").contains(c))) return;
+    }
+    QString decoded;
+    const qsizetype used = readHTMLReference(out, amp, HTMLReferenceContext::Text, decoded);
+    QString closed;
+    if (used == 0) {
+        closed = QStringLiteral("&amp;");
+        closed += QStringView(out).mid(amp + 1);
+    } else {
+        for (const char32_t c : decoded.toUcs4()) closed += QStringLiteral("&#") + QString::number(c) + u';';
+        closed += QStringView(out).mid(amp + used);
+    }
+    out.truncate(amp);
+    out += closed;
+}
+
 }  // namespace
 
 QString safeNoteMarkup(const QString& html, bool& unsafe) {
@@ -225,18 +262,22 @@ QString safeNoteMarkup(const QString& html, bool& unsafe) {
     // (a form feed among them) are written there as U+FFFD, so they are
     // U+FFFD here too, in tags as in text. A NUL stays NUL to the reading (it
     // reads as U+FFFD would), to be dropped where a browser drops it.
-    QString chars = withXMLCharacters(html);
-    for (qsizetype at = nul ? html.indexOf(QChar(0)) : -1; at >= 0; at = html.indexOf(QChar(0), at + 1))
-        chars[at] = QChar(0);
     if (!html.contains(u'<')) return nul ? htmlTextWithoutNUL(html) : html;
+    const QString chars = withXMLCharactersButNUL(html);
     const QStringView text(chars);
     QString out;
     out.reserve(text.size() + 16);
     OpenElements open;
     HTMLTokenizer tokens(text, HTMLForeignContent::AsBrowser);
     HTMLToken token;
+    // Where the text written as it stands begins, while nothing has been
+    // written after it; -1 otherwise.
+    qsizetype textAsWritten = -1;
     while (tokens.next(token)) {
         const QStringView piece = text.mid(token.from, token.to - token.from);
+        if (textAsWritten >= 0 && (token.kind == HTMLToken::Kind::Text || token.kind == HTMLToken::Kind::CData))
+            closeOpenReference(out, textAsWritten);
+        const qsizetype before = out.size();
         switch (token.kind) {
         case HTMLToken::Kind::Text:
             // A NUL in the text of HTML elements is dropped, the words around
@@ -253,7 +294,8 @@ QString safeNoteMarkup(const QString& html, bool& unsafe) {
                 out += QStringLiteral("&lt;");
                 from = lt + 1;
             }
-            break;
+            textAsWritten = before;
+            continue;
         case HTMLToken::Kind::Tag: appendTag(out, text, token.from, tokens.tag(), open, unsafe); break;
         case HTMLToken::Kind::Hidden: break;
         case HTMLToken::Kind::ElementText: appendElementText(out, piece, token.content); break;
@@ -269,6 +311,7 @@ QString safeNoteMarkup(const QString& html, bool& unsafe) {
             out += sEscapeXML(piece.toString());
             break;
         }
+        if (out.size() != before) textAsWritten = -1;
     }
     closeThrough(out, open, 0);
     // Any other NUL is U+FFFD to a browser.

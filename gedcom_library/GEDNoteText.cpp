@@ -125,7 +125,8 @@ QString sStripHTML(const QString& sText) {
 }
 
 QString sNoteTextShown(const QString& sText) {
-    if (bHasHTMLEndTag(sText) || bHasHTMLEntity(sText)) return sStripHTML(sText);
+    // Mark-up is read as the chart's file holds the note (see safeNoteMarkup).
+    if (bHasHTMLEndTag(sText) || bHasHTMLEntity(sText)) return sStripHTML(withXMLCharactersButNUL(sText));
     return QString(sText).remove(QChar(0));
 }
 

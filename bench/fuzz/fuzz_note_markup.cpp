@@ -15,6 +15,7 @@
 // The first byte picks how the rest is read: UTF-8, or UTF-16 (little
 // endian), which reaches lone surrogates.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include <QList>
@@ -27,8 +28,12 @@
 
 namespace {
 
-void check(bool holds) {
-    if (!holds) std::abort();
+// Ends the run, saying which rule did not hold.
+#define check(holds) checkRule((holds), #holds)
+void checkRule(bool holds, const char* rule) {
+    if (holds) return;
+    std::fprintf(stderr, "Does not hold: %s\n", rule);
+    std::abort();
 }
 
 struct Kept {
@@ -125,9 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The note as the chart's file holds it: the characters XML does not
     // allow are U+FFFD there, but a NUL, which a browser drops from text.
-    QString asHeld = withXMLCharacters(note);
-    for (qsizetype at = note.indexOf(QChar(0)); at >= 0; at = note.indexOf(QChar(0), at + 1)) asHeld[at] = QChar(0);
-    check(isSubsequence(alphanumerics(sStripHTML(asHeld)), alphanumerics(sStripHTML(out))));
+    check(isSubsequence(alphanumerics(sStripHTML(withXMLCharactersButNUL(note))), alphanumerics(sStripHTML(out))));
 
     bool again = false;
     check(safeNoteMarkup(out, again) == out);

@@ -15,6 +15,7 @@
 // SVG: what is shown is exactly the shown text of the pieces, in order, and
 // none of their tags.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include <QList>
@@ -27,8 +28,12 @@
 
 namespace {
 
-void check(bool holds) {
-    if (!holds) std::abort();
+// Ends the run, saying which rule did not hold.
+#define check(holds) checkRule((holds), #holds)
+void checkRule(bool holds, const char* rule) {
+    if (holds) return;
+    std::fprintf(stderr, "Does not hold: %s\n", rule);
+    std::abort();
 }
 
 QString alphanumerics(const QString& text) {

@@ -191,26 +191,49 @@ TEST(NoteMarkup, ControlCharactersAreReadAsTheChartWritesThem) {
     EXPECT_TRUE(unsafe);
 }
 
+// What is left out (a comment, an end tag that closes nothing) joins the text
+// around it: a reference that the text before it ends in, or an "&" that
+// begins none, is written so that the text after it makes no other (found by
+// fuzz_note_markup: "&cop</>y2" became "&copy2", a copyright sign).
+TEST(NoteMarkup, TextAroundWhatIsLeftOutMakesNoNewReference) {
+    const Case cases[] = {
+        {"&cop</>y2", "&amp;copy2", false},
+        {"<b>x</b>&am<!-- -->p; &not<!---->in; &#12</b>3; &<!---->lt; &#x4<!---->1",
+         "<b>x</b>&amp;amp; &#172;in; &#12;3; &amp;lt; &#4;1", false},
+        // A reference closed, or followed by what closes it, stays as it is.
+        {"<b>x</b>&amp;<!---->lt; &eacute;<!---->x &#60;<!---->b", "<b>x</b>&amp;lt; &eacute;x &#60;b", false},
+    };
+    expectCases(std::begin(cases), std::end(cases));
+}
+
 // A browser drops a NUL from the text of HTML elements, so the words around
-// it stay one; anywhere else it reads U+FFFD. "#" stands for a NUL here.
+// it stay one; anywhere else it reads U+FFFD. "^" stands for a NUL here.
 TEST(NoteMarkup, ANulIsDroppedWhereABrowserDropsIt) {
     const Case cases[] = {
-        {"<b>kvj49#x1z</b> a#b", "<b>kvj49x1z</b> ab", false},
+        {"<b>kvj49^x1z</b> a^b", "<b>kvj49x1z</b> ab", false},
         // The text around the NUL reads as it did: a reference it cuts stays
         // text, one before it is read, a "<" before it begins no tag.
-        {"<b>a&#amp; b&amp#x &eacute;#</b> <#b>", "<b>a&amp;amp; b&amp;x \xC3\xA9</b> &lt;b&gt;", false},
-        {"<img alt=\"a#b\" src=x>", "<img alt=\"a\xEF\xBF\xBD" "b\" src=\"x\">", false},
-        {"<svg>a#b</svg>", "&lt;svg&gt;a\xEF\xBF\xBD" "b&lt;/svg&gt;", true},
-        {"<textarea>a#b</textarea>", "&lt;textarea&gt;a\xEF\xBF\xBD" "b&lt;/textarea&gt;", true},
-        {"Fish &amp; chips#", "Fish &amp; chips", false},
+        {"<b>a&^amp; b&amp^x &eacute;^</b> <^b>", "<b>a&amp;amp; b&amp;x \xC3\xA9</b> &lt;b&gt;", false},
+        // A control that a reference stands for stays a reference (found by
+        // fuzz_note_markup: written as the character, a second pass made it
+        // U+FFFD).
+        {"<b>x</b>^&#24;&#x1;y\x01", "<b>x</b>&#24;&#1;y\xEF\xBF\xBD", false},
+        {"<img alt=\"a^b\" src=x>", "<img alt=\"a\xEF\xBF\xBD" "b\" src=\"x\">", false},
+        {"<svg>a^b</svg>", "&lt;svg&gt;a\xEF\xBF\xBD" "b&lt;/svg&gt;", true},
+        {"<textarea>a^b</textarea>", "&lt;textarea&gt;a\xEF\xBF\xBD" "b&lt;/textarea&gt;", true},
+        {"Fish &amp; chips^", "Fish &amp; chips", false},
     };
     for (const Case& c : cases) {
         bool unsafe = false;
-        const QString note = q(c.note).replace(u'#', QChar(0));
-        EXPECT_EQ(safeNoteMarkup(note, unsafe), q(c.kept)) << c.note;
+        const QString note = q(c.note).replace(u'^', QChar(0));
+        const QString kept = safeNoteMarkup(note, unsafe);
+        EXPECT_EQ(kept, q(c.kept)) << c.note;
         EXPECT_EQ(unsafe, c.unsafe) << c.note;
+        bool again = false;
+        EXPECT_EQ(safeNoteMarkup(kept, again), kept) << c.note;
+        EXPECT_FALSE(again) << c.note;
     }
-    EXPECT_EQ(sNoteTextToHTML(q("a#b <c>").replace(u'#', QChar(0))), q("ab &lt;c&gt;"));
+    EXPECT_EQ(sNoteTextToHTML(q("a^b <c>").replace(u'^', QChar(0))), q("ab &lt;c&gt;"));
 }
 
 // Inside inline SVG and MathML a browser reads a CDATA section as text and

@@ -187,6 +187,7 @@ TEST(NotesHtmlFromPieces, BriefNotesReadAsTheNotesRead) {
         "0 @I4@ INDI\n1 BIRT\n2 DATE 1850\n2 PLAC Paris &amp; Lyon\n"
         "1 DEAT\n2 DATE 1900\n2 PLAC <i>Wien</i> &amp; Graz\n"
         "0 @I5@ INDI\n1 BIRT\n2 DATE 1850\n2 NOTE <b>&amp;</b>\n2 NOTE K&#246;ln\n"
+        "0 @I6@ INDI\n1 NOTE <i>kvX</i><b\fclass='a>kvY'>kvZ</b>\n"
         "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 NOTE <p>One&nbsp;&lt;</p><p>Two</p>\n"
         "0 TRLR\n";
     GedLoad load;
@@ -202,6 +203,9 @@ TEST(NotesHtmlFromPieces, BriefNotesReadAsTheNotesRead) {
         {GEDIndiClass(record("I4")).GetBriefNotes(),
          "Born in 1850 in Paris &amp;amp; Lyon.\n\nDied in 1900 in Wien & Graz."},
         {GEDIndiClass(record("I5")).GetBriefNotes(), "Born in 1850. &\n\nK&#246;ln"},
+        // Read as the chart's file holds the note, whose holder shows
+        // "<b\ufffdclass='a>" as text: a form feed there is no blank.
+        {GEDIndiClass(record("I6")).GetBriefNotes(), "kvXkvY'>kvZ"},
         {GEDFamClass(record("F1")).GetBriefNotes(), "One\u00a0< Two"},
     };
     for (const auto& [brief, tooltip] : cases) EXPECT_EQ(brief, QString::fromUtf8(tooltip));

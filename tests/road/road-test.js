@@ -168,6 +168,25 @@ const NOTES_SHOWN = {
         // and "java script:" is a relative address, not a script.
         links: { kvWholeDocs: 'http://example.org/my%20docs/a.html', kvWholeLink: 'file:' }
     },
+    // Tooltips show what the notes show: every reference read once (none
+    // a second time, as "&lt;x&gt;"), a NUL in a word dropped, CDATA text
+    // inside SVG kept, a dated event's one-line text as its notes hold it
+    // (references as written), a C1 control as itself (not as "\u2026", as
+    // the page would read a reference to it).
+    'tooltip_notes.ged': {
+        words: {
+            I1: ['kvTipRefs <b> <i> <i \u00e9t\u00e9 \u2026 &lt;x&gt; \u00acit; \u00a92'],
+            I2: ['kvj49x1z', 'kvTipInSvg', 'kvTipAfter', 'kvTipC1 x\u0085y'],
+            I3: ['Born in 1850 in Caf&eacute; &amp; kvTipBar.']
+        },
+        tooltips: {
+            I1: 'kvTipRefs <b> <i> <i \u00e9t\u00e9\u00a0\u2026 &lt;x&gt; \u00acit; \u00a92',
+            I2: 'kvj49x1z kvTipInSvg kvTipAfter\n\nkvTipC1 x\u0085y',
+            I3: 'Born in 1850 in Caf&eacute; &amp; kvTipBar.',
+            F1: 'kvTipFamily <one> two'
+        },
+        hidden: ['kvTipHidden']
+    },
     'willis_excerpt.ged': {
         words: {
             I1088: ['Joseph WILLIS, Self, M, S, W, 29, Ohio'],
@@ -219,8 +238,9 @@ function readNotes(tooltipKeys) {
     }
     const tooltips = {};
     for (const key of tooltipKeys) {
-        const box = Array.from(document.querySelectorAll('g[id^="P"]')).find((g) => g.id.endsWith('-' + key));
-        const title = box && box.querySelector('title');
+        // A person's box group, or a family's circle.
+        const drawn = Array.from(document.querySelectorAll('g[id^="P"], use[id^="F"]')).find((e) => e.id.endsWith('-' + key));
+        const title = drawn && drawn.querySelector('title');
         tooltips[key] = title ? title.textContent : null;
     }
     return { notes, tooltips, ran: window.kvRuns || 0 };
@@ -313,6 +333,16 @@ async function checkNotesShown(page, label, file) {
         const tips = Object.entries(expected.tooltips).filter(([key, tip]) => (found.tooltips[key] || '').trim() !== tip);
         check(label + ': the tooltips show the brief notes as the reader wrote them', tips.length === 0,
             JSON.stringify(found.tooltips));
+    }
+
+    if (expected.hidden) {
+        const shown = [];
+        for (const [id, views] of Object.entries(found.notes)) {
+            for (const [view, { text }] of Object.entries(views)) {
+                for (const w of expected.hidden) if (text.includes(w)) shown.push(w + ' in ' + id + ' ' + view);
+            }
+        }
+        check(label + ': what a browser hides of a note stays hidden', shown.length === 0, shown.join('; '));
     }
 }
 

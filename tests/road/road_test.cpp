@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,57 @@ TEST(RoadPlaceKeyNotesTest, WordsThatLookLikeAPlaceKeyLeaveTheNotesHoldersApart)
                              "<a href=\"pictures/thomas.png\">kvLoosePicture</a>",
                              "kvLooseFamily =\"$GEDDIR1:</div>\""})
         EXPECT_TRUE(page.contains(QString::fromUtf8(kept))) << kept;
+    EXPECT_EQ(road.problems(), QStringList());
+}
+
+// The tooltip of a person's box shows what the person's notes show: every
+// character reference of a note read once as a browser reads it (the tree
+// file's tooltip line holds the text as its reader wants it, an "&" that
+// would begin one of the five XML references written "&amp;"), a NUL in a
+// word dropped, the text of a CDATA section inside SVG kept, a dated event's
+// place as its notes hold it, and a C1 control as the character it is.
+TEST(RoadTooltipsTest, TooltipsShowWhatTheNotesShow) {
+    QTemporaryDir work;
+    UserRoad road(QStringLiteral(KV_SOURCE_DIR "/share"), work.path());
+    const QString treeFile = road.importGedcom(QStringLiteral(KV_TEST_DATA_DIR "/road/tooltip_notes.ged"), false);
+    ASSERT_FALSE(treeFile.isEmpty()) << road.problems().join(u'\n').toStdString();
+    const struct {
+        const char* key;
+        const char16_t* lines;  // the tooltip lines of the tree file
+        const char16_t* shown;  // what the tooltip shows
+    } cases[] = {
+        {"I1", u"kvTipRefs <b> <i> <i \u00e9t\u00e9\u00a0\u2026 &amp;lt;x&amp;gt; \u00acit; \u00a92",
+         u"kvTipRefs <b> <i> <i \u00e9t\u00e9\u00a0\u2026 &lt;x&gt; \u00acit; \u00a92"},
+        {"I2", u"kvj49x1z kvTipInSvg kvTipAfter\n\nkvTipC1 x\u0085y", u"kvj49x1z kvTipInSvg kvTipAfter\n\nkvTipC1 x\u0085y"},
+        {"I3", u"Born in 1850 in Caf&eacute; &amp;amp; kvTipBar.", u"Born in 1850 in Caf&eacute; &amp; kvTipBar."},
+        {"F1", u"kvTipFamily <one> two", u"kvTipFamily <one> two"},
+    };
+    std::shared_ptr<SVGTree> tree = road.loadTree(treeFile);
+    for (const auto& c : cases) {
+        const QString key = QString::fromLatin1(c.key);
+        const QStringList lines =
+            key.startsWith(u'F') ? tree->GetFamilies().value(key)->GetTooltips() : tree->GetPersons().value(key)->GetTooltips();
+        EXPECT_EQ(lines.join(u'\n'), QString::fromUtf16(c.lines)) << c.key;
+    }
+    // The SVG chart read as XML: the title of each box and circle.
+    const QStringList charts = road.writeCharts(*tree, true);
+    ASSERT_EQ(charts.size(), 1);
+    QFile chart(charts.first());
+    ASSERT_TRUE(chart.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&chart);
+    QMap<QString, QString> titles;
+    QString owner;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        const QString id = xml.attributes().value(QStringLiteral("id")).toString();
+        static const QRegularExpression drawn(QStringLiteral("^[PF][A-Za-z0-9]?-(\\w+)$"));
+        const QRegularExpressionMatch m = drawn.match(id);
+        if (m.hasMatch()) owner = m.captured(1);
+        if (xml.name() == u"title" && !owner.isEmpty() && !titles.contains(owner))
+            titles[owner] = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    for (const auto& c : cases) EXPECT_EQ(titles.value(QString::fromLatin1(c.key)), QString::fromUtf16(c.shown)) << c.key;
     EXPECT_EQ(road.problems(), QStringList());
 }
 

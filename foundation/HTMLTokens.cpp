@@ -207,6 +207,7 @@ public:
 
     // Follows a tag read; the content kind its element opens.
     HTMLContent read(const HTMLTag& tag) {
+        foreignTag_ = false;
         if (tag.isEnd) {
             readEndTag(tag.name);
             return HTMLContent::Markup;
@@ -214,12 +215,15 @@ public:
         if (!byHTMLRules(tag.name)) {
             if (!breaksOutOfForeignContent(tag)) {
                 openForeign(tag);
+                foreignTag_ = true;
                 return HTMLContent::Markup;
             }
             closeForeign();
         }
         return readHTMLStartTag(tag);
     }
+    // The last start tag read was one of an element of SVG or MathML.
+    bool foreignTag() const { return foreignTag_; }
 
 private:
     enum class Space { HTML, SVG, MathML };
@@ -365,6 +369,7 @@ private:
     QList<qsizetype> htmlPlaces_;
     QList<qsizetype> integrationPlaces_;
     QHash<QString, int> outside_;  // HTML elements opened outside svg and math, not yet closed
+    bool foreignTag_ = false;
 };
 
 namespace {
@@ -511,7 +516,10 @@ bool HTMLTokenizer::next(HTMLToken& token) {
     pos_ = foundEnd_;
     if (foundKind_ == HTMLToken::Kind::Tag) {
         std::swap(tag_, read_);
-        if (foreign_) pendingContent_ = foreign_->read(tag_);
+        if (foreign_) {
+            pendingContent_ = foreign_->read(tag_);
+            token.foreign = foreign_->foreignTag();
+        }
         else if (!tag_.isEnd) pendingContent_ = htmlContentOf(tag_.name);
         if (pendingContent_ != HTMLContent::Markup) pendingName_ = tag_.name;
     }

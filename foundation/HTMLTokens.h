@@ -54,7 +54,7 @@ struct HTMLToken {
     qsizetype to = 0;
     HTMLContent content = HTMLContent::Markup;
     // Text read by the rules of SVG and MathML, which keep a NUL (as U+FFFD)
-    // where HTML drops it.
+    // where HTML drops it; a start tag of an element of SVG or MathML.
     bool foreign = false;
 };
 

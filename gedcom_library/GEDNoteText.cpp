@@ -1,5 +1,6 @@
 #include "GEDNoteText.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include <QSet>
@@ -95,8 +96,16 @@ QString sStripHTML(const QString& sText) {
     };
     HTMLTokenizer tokens(sText, HTMLForeignContent::AsBrowser);
     HTMLToken token;
+    // A template's content is no part of the page: how many stand open.
+    qsizetype templates = 0;
     while (tokens.next(token)) {
         const QStringView piece = QStringView(sText).mid(token.from, token.to - token.from);
+        if (token.kind == HTMLToken::Kind::Tag && tokens.tag().name == u"template") {
+            if (tokens.tag().isEnd) templates = std::max<qsizetype>(templates - 1, 0);
+            else if (!token.foreign) ++templates;
+            continue;
+        }
+        if (templates > 0) continue;
         switch (token.kind) {
         case HTMLToken::Kind::Tag:
             if (!apart && separatesWords(tokens.tag().name)) apart = true;

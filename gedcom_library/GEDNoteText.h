@@ -22,7 +22,8 @@ KINREAD_API QString sNoteTextToHTML(const QString& sText, bool* pUnsafe = nullpt
 // where a block element or a line break stood, every character reference of
 // the text read once as a browser reads it, a NUL in text dropped (U+FFFD
 // where a browser keeps it, as in the text of inline SVG), and a CDATA
-// section's text kept where a browser shows it (inside SVG and MathML). A tag
+// section's text kept where a browser shows it (inside SVG and MathML), and
+// nothing of a template's content, which a page does not hold. A tag
 // the text ends inside is kept as written, with the rest of the text, as the
 // notes show it.
 KINREAD_API QString sStripHTML(const QString& sText);

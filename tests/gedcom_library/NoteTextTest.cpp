@@ -83,6 +83,11 @@ TEST(NoteText, StrippingShowsTheTextABrowserShows) {
         {u"<svg><p><![CDATA[hidden]]>q</svg>", u"q"},
         {u"<b><svg></b><![CDATA[ >y ]]>", u"y ]]>"},
         {u"<svg><![CDATA[open to the end", u"open to the end"},
+        // A template's content is no part of the page (found by the notes
+        // browser check: its words were joined to those before it).
+        {u"kvA<template>kvB<b>kvC</b></template>kvD<svg><template>kvE</template></svg> "
+         u"<template><template>x</template>y</template>z",
+         u"kvAkvDkvE z"},
         // Inside svg a style's or a script's content is mark-up.
         {u"<svg><style>a<b>c</b></style></svg> <svg><script>&lt;</script></svg>", u"ac <"},
     };

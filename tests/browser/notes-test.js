@@ -11,7 +11,14 @@
 //   links and pictures lead to no script, and no address holds a line break
 //   that its note did not;
 // - no script of a note runs, on the page or in the information panel that
-//   shows the notes, which shows the same words in the same order.
+//   shows the notes, which shows the same words in the same order;
+// - the tooltip of each person's box shows every word its brief notes show
+//   (its own NOTEs, or its birth's sentence and NOTEs), in order.
+// A piece is read as the notes read it: as HTML when it holds an end tag or
+// one of the five XML references, else as text; a birth's one-line text as
+// text. Words are written now and then with a reference for their last
+// letter or a NUL inside, which a browser drops; CDATA sections stand in and
+// out of inline SVG and MathML.
 // Persons have several NOTEs, shared NOTE records among them, events whose
 // place or value holds mark-up, and now and then a paragraph too long for
 // one line of a tree file with script and blank-holding addresses where it
@@ -88,12 +95,18 @@ const OPEN_ENDS = ['<!-- ', '<!--', '<b class=', '<a href="', '<i title=\'x', '<
     '<p>', '<b><b><b><b><b><b><b><b><b><b><b><b><b><b><b><b><b><b><b><b>', '<textarea>', '<script>', '<'];
 
 // A piece of a person's notes: its text, and the persons whose notes hold it.
-// Its words are "kv" + its number + "w" + a number + "z".
+// Its words are "kv" + its number + "w" + a number + "z". How the notes read
+// it: 'html' (what a browser shows of it) or 'text' (as written).
 const pieces = [];
 function newPiece() {
-    pieces.push({ text: '', owners: [] });
+    pieces.push({ text: '', owners: [], reading: 'html', heldAsText: false });
     return pieces.length - 1;
 }
+
+// The notes take a piece for HTML when it holds an end tag or one of the five
+// XML references, in any letter case; any other piece is text.
+const hasEndTag = (text) => /<\/a>|<\/p>|<\/b>|<\/i>|<\/u>|<br>|<br\/>|<\/div>|<\/span>/i.test(text);
+const readingOf = (text) => (hasEndTag(text) || /&amp;|&gt;|&lt;|&quot;|&apos;/i.test(text) ? 'html' : 'text');
 
 function makeSoup(random) {
     const pick = (list) => list[Math.floor(random() * list.length)];
@@ -106,6 +119,14 @@ function makeSoup(random) {
     return (id, length, lines) => {
         let words = 0;
         const word = () => `kv${id}w${++words}z`;
+        // A word in text: now and then its "z" a reference, or a NUL in it.
+        const textWord = () => {
+            const w = word();
+            const r = random();
+            if (r < 0.05) return w.slice(0, -1) + pick(['&#122;', '&#x7A', '&#x7a;', '&#0122']);
+            if (r < 0.1) return w.slice(0, -1) + '\u0000z';
+            return w;
+        };
         const value = () => {
             const v = random() < 0.2 ? word() : pick(VALUES);
             const quote = pick(['"', "'", '']);
@@ -124,22 +145,26 @@ function makeSoup(random) {
         const bits = [];
         const foreign = random() < 0.2;  // inline SVG or MathML allowed in this note
         // Most notes hold an end tag, so that they are read as HTML.
-        if (random() < 0.8) bits.push(pick(['<b>', '']) + word() + pick(['</b>', '<br>', '</i>']) + ' ');
+        if (random() < 0.8) bits.push(pick(['<b>', '']) + textWord() + pick(['</b>', '<br>', '</i>']) + ' ');
         for (let i = 0; i < length; ++i) {
             const r = random();
-            if (r < 0.35) bits.push(pick([' ', '', lines ? '\n' : ' ']) + word() + pick([' ', '', '.']));
+            if (r < 0.35) bits.push(pick([' ', '', lines ? '\n' : ' ']) + textWord() + pick([' ', '', '.']));
             else if (r < 0.6) {
                 const name = elementName();
                 if (foreign || (name !== 'svg' && name !== 'math')) bits.push(startTag(name));
             } else if (r < 0.8) bits.push(endTag(elementName()));
             else if (r < 0.95) bits.push(pick(HIDDEN));
-            // A CDATA section is text inside SVG and MathML, which notes read
-            // as HTML, where it is a bogus comment.
-            else if (!foreign) bits.push('<![CDATA[ ' + word() + ' ]]>');
-            else bits.push(word());
+            // A CDATA section: text inside SVG and MathML, a bogus comment
+            // elsewhere.
+            else bits.push('<![CDATA[ ' + word() + ' ]]>');
         }
         if (random() < 0.3) bits.push(pick(OPEN_ENDS));
-        return bits.join('');
+        // The page reads the content of noscript as text (its scripts run),
+        // the inert document that reads each piece for the checks as mark-up:
+        // where noscript stands, words are written plainly, so that both
+        // show the same words.
+        const text = bits.join('');
+        return /noscript/i.test(text) ? text.replace(/(kv\d+w\d+)(?:&#122;|&#x7A|&#x7a;|&#0122|\u0000z)/g, '$1z') : text;
     };
 }
 
@@ -246,6 +271,7 @@ function generateGedcom(count, random) {
             }
         };
         const oneLine = (id) => soup(id, 1 + Math.floor(random() * 6), false).replace(/^ +| +$/g, '') || `kv${id}w0z`;
+        let brief = notes;
         if (random() < 0.6) {
             const id = newPiece();
             const place = oneLine(id);
@@ -254,6 +280,11 @@ function generateGedcom(count, random) {
             const group = [id];
             eventNotes(group);
             groups.push(group);
+            // A dated event's text with no end tag and no line feed is held
+            // as text, as one.
+            const joined = pieces[id].text + (group.length > 1 ? ' ' + group.slice(1).map((p) => pieces[p].text).join('\n\n') : '');
+            if (!hasEndTag(joined) && !joined.includes('\n')) group.forEach((p) => { pieces[p].heldAsText = true; });
+            brief = group;
         }
         if (random() < 0.5) {
             const id = newPiece();
@@ -265,9 +296,10 @@ function generateGedcom(count, random) {
             groups.push(group);
         }
         groups.flat().forEach((id) => own(id, n));
-        persons.push(groups);
+        persons.push({ groups, brief });
     }
     for (const id of shared) lines.push(...valueLines(0, `@s${id}@ NOTE`, pieces[id].text, random));
+    for (const p of pieces) p.reading = p.heldAsText ? 'text' : readingOf(p.text);
     lines.push('0 TRLR');
     return { gedcom: lines.join('\r\n') + '\r\n', persons };
 }
@@ -276,22 +308,25 @@ function generateGedcom(count, random) {
 
 // Runs in the page: each piece as Chromium reads it on its own, then each
 // holder as the chart's page holds it and as the information panel shows it.
-async function readPage([texts, owners, persons, kept]) {
+async function readPage([texts, readings, owners, persons, kept]) {
     const wordPattern = /(?<![A-Za-z0-9])kv\d+w\d+z(?![A-Za-z0-9])/g;
     const wordsOf = (text) => text.match(wordPattern) || [];
     const pieceOf = (word) => Number(word.slice(2, word.indexOf('w')));
     const result = { holders: [], strays: [], loose: [], hidden: [], nested: [], words: [], order: [], marks: [],
-        breaks: [], panels: [] };
+        breaks: [], panels: [], tooltips: [] };
 
     // What a browser shows of each piece as the chart's file would hold it:
     // its text, in an inert document where nothing loads or runs. That file
     // holds the characters XML does not allow (controls, a form feed among
-    // them, and lone surrogates) as U+FFFD.
+    // them, and lone surrogates) as U+FFFD; a NUL, which a browser drops from
+    // text (and reads as U+FFFD elsewhere), it does not hold. A piece the
+    // notes read as text shows as it is written, without its NULs.
     const asWritten = (text) => text.replace(
-        /[\u0000-\u0008\u000B\u000C\u000E-\u001F\uFFFE\uFFFF]|[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g,
+        /[\u0001-\u0008\u000B\u000C\u000E-\u001F\uFFFE\uFFFF]|[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g,
         '\uFFFD');
     const inert = document.implementation.createHTMLDocument('');
-    const shown = texts.map((text) => {
+    const shown = texts.map((text, id) => {
+        if (readings[id] === 'text') return wordsOf(text.replace(/\u0000/g, ''));
         inert.body.innerHTML = asWritten(text);
         return wordsOf(inert.body.textContent);
     });
@@ -301,7 +336,7 @@ async function readPage([texts, owners, persons, kept]) {
     const block = holders[0] && holders[0].parentElement;
     // A person whose notes a browser shows nothing of (a comment from the
     // start, say) may have no holder.
-    result.holders = holders.map((h, i) => (h || !persons[i].flat().some((id) => shown[id].length) ? null : i + 1))
+    result.holders = holders.map((h, i) => (h || !persons[i].groups.flat().some((id) => shown[id].length) ? null : i + 1))
         .filter(Boolean);
     result.hidden = holders.map((h, i) => (h && getComputedStyle(h).display !== 'none' ? i + 1 : null)).filter(Boolean);
     result.nested = holders.map((h, i) => (h && h.parentElement !== block ? i + 1 : null)).filter(Boolean);
@@ -388,7 +423,7 @@ async function readPage([texts, owners, persons, kept]) {
     const images = [];
     holders.forEach((h, i) => {
         if (!h) return;
-        const { missing, disorder } = wordsAndOrder(h.textContent, persons[i]);
+        const { missing, disorder } = wordsAndOrder(h.textContent, persons[i].groups);
         if (missing.length) result.words.push({ person: i + 1, missing: missing.slice(0, 5), holder: h.innerHTML.slice(0, 300) });
         if (disorder.length) result.order.push({ person: i + 1, disorder });
         const bad = badMarkup(h);
@@ -401,13 +436,24 @@ async function readPage([texts, owners, persons, kept]) {
             const shownInPanel = document.createElement('div');
             shownInPanel.appendChild(tp_notes('P', 'N', 'n' + (i + 1)));
             document.body.appendChild(shownInPanel);
-            const panel = wordsAndOrder(shownInPanel.textContent, persons[i]);
+            const panel = wordsAndOrder(shownInPanel.textContent, persons[i].groups);
             const badInPanel = badMarkup(shownInPanel).concat(brokenAddresses(shownInPanel));
             if (panel.missing.length || panel.disorder.length || badInPanel.length) {
                 result.panels.push({ person: i + 1, lost: panel.missing.slice(0, 5), disorder: panel.disorder, bad: badInPanel });
             }
             images.push(...shownInPanel.querySelectorAll('img'));
             shownInPanel.remove();
+        }
+    });
+    // The tooltip of each person's box shows every word of its brief notes,
+    // in order.
+    persons.forEach(({ brief }, i) => {
+        const box = document.getElementById('PN-n' + (i + 1));
+        const title = box && box.querySelector('title');
+        const { missing, disorder } = wordsAndOrder(title ? title.textContent : '', [brief]);
+        if (missing.length || disorder.length) {
+            result.tooltips.push({ person: i + 1, missing: missing.slice(0, 5), disorder,
+                tooltip: title ? title.textContent.slice(0, 300) : null });
         }
     });
     result.panelsChecked = typeof tp_notes === 'function';
@@ -447,7 +493,8 @@ async function main() {
         await context.addInitScript(() => { window.kvRan = () => { window.kvRuns = (window.kvRuns || 0) + 1; }; });
         const problems = [];
         const page = await openPage(context, 'file://' + chart, problems, 30000);
-        const found = await page.evaluate(readPage, [pieces.map((p) => p.text), pieces.map((p) => p.owners), persons, KEPT]);
+        const found = await page.evaluate(readPage,
+            [pieces.map((p) => p.text), pieces.map((p) => p.reading), pieces.map((p) => p.owners), persons, KEPT]);
         const first = (list) => JSON.stringify(list.slice(0, 3));
         console.log(`${COUNT} persons with ${pieces.length} pieces of notes from seed ${SEED}; ` +
             `${found.piecesWithShownWords} with words a browser shows`);
@@ -465,6 +512,8 @@ async function main() {
             found.marks.length === 0, found.marks.length + ' persons: ' + first(found.marks));
         check('no address of a holder is broken over lines', found.breaks.length === 0,
             found.breaks.length + ' persons: ' + first(found.breaks));
+        check('every person\'s tooltip shows every word of its brief notes, in order', found.tooltips.length === 0,
+            found.tooltips.length + ' persons: ' + first(found.tooltips));
         check('the information panel shows every word in order and nothing else',
             found.panelsChecked && found.panels.length === 0, first(found.panels));
         check('no script of a note runs', found.ran === 0, found.ran + ' runs');

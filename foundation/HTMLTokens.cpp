@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include <QHash>
 
@@ -200,10 +201,10 @@ class HTMLTokenizer::ForeignElements {
 public:
     // The element being filled is one of SVG or MathML: a CDATA section
     // there is text.
-    bool atForeignElement() const { return !stack_.isEmpty() && stack_.last().space != Space::HTML; }
+    bool atForeignElement() const { return !stack_.empty() && stack_.back().space != Space::HTML; }
     // Text here is read by the rules of SVG and MathML (not those of HTML,
     // as in an integration point).
-    bool textIsForeign() const { return atForeignElement() && !stack_.last().integration; }
+    bool textIsForeign() const { return atForeignElement() && !stack_.back().integration; }
 
     // Follows a tag read; the content kind its element opens.
     HTMLContent read(const HTMLTag& tag) {
@@ -241,8 +242,8 @@ private:
     // an HTML element and in an integration point (in a MathML text one but
     // for mglyph and malignmark), and an svg start tag in annotation-xml.
     bool byHTMLRules(QStringView name) const {
-        if (stack_.isEmpty()) return true;
-        const Element& current = stack_.last();
+        if (stack_.empty()) return true;
+        const Element& current = stack_.back();
         if (current.space == Space::HTML) return true;
         if (current.integration)
             return current.space == Space::SVG || current.name == u"annotation-xml" ||
@@ -257,7 +258,7 @@ private:
             return HTMLContent::Markup;
         }
         if (isVoidElement(name)) return HTMLContent::Markup;
-        if (stack_.isEmpty()) {
+        if (stack_.empty()) {
             ++outside_[name];
             return htmlContentOf(name);
         }
@@ -268,15 +269,15 @@ private:
             closeHTML(u"dd");
             closeHTML(u"dt");
         }
-        if (isHeading(name) && stack_.last().space == Space::HTML && isHeading(stack_.last().name))
-            popThrough(stack_.size() - 1);
+        if (isHeading(name) && stack_.back().space == Space::HTML && isHeading(stack_.back().name))
+            popThrough(qsizetype(stack_.size()) - 1);
         push({name, Space::HTML, false});
         return htmlContentOf(name);
     }
 
     void openForeign(const HTMLTag& tag) {
         if (tag.selfClosing) return;
-        const Space space = stack_.last().space;
+        const Space space = stack_.back().space;
         bool integration = false;
         if (space == Space::SVG) {
             integration = isOneOf(tag.name, {u"foreignobject", u"desc", u"title"});
@@ -294,40 +295,40 @@ private:
     }
 
     void readEndTag(const QString& name) {
-        if (stack_.isEmpty()) {
+        if (stack_.empty()) {
             closeOutside(name);
             return;
         }
-        if (stack_.last().space == Space::HTML) {
+        if (stack_.back().space == Space::HTML) {
             closeHTML(name);
             return;
         }
         if (name == u"br" || name == u"p") {
             closeForeign();
-            if (stack_.isEmpty()) closeOutside(name);
-            else if (stack_.last().space == Space::HTML) closeHTML(name);
+            if (stack_.empty()) closeOutside(name);
+            else if (stack_.back().space == Space::HTML) closeHTML(name);
             return;
         }
         // The innermost element of SVG or MathML of that name above the
         // innermost HTML one is closed, else the HTML rules take the tag.
         const qsizetype html = innermost(htmlPlaces_);
-        const qsizetype at = innermost(places_.value(keyOf(name, Space::SVG)));
+        const qsizetype at = innermostNamed(keyOf(name, Space::SVG));
         if (at > html) {
             popThrough(at);
         } else if (html >= 0) {
             closeHTML(name);
-        } else if (integrationPlaces_.isEmpty() && outside_.value(name) > 0) {
+        } else if (integrationPlaces_.empty() && outside_.value(name) > 0) {
             // An HTML element of the page around the svg or math: closing it
             // closes them.
             closeOutside(name);
-            while (!stack_.isEmpty()) popThrough(stack_.size() - 1);
+            popThrough(0);
         }
     }
 
     // An end tag read by the rules of HTML inside an integration point: it
     // closes the innermost element of that name opened there.
     void closeHTML(QStringView name) {
-        const qsizetype at = innermost(places_.value(keyOf(name, Space::HTML)));
+        const qsizetype at = innermostNamed(keyOf(name, Space::HTML));
         if (at > innermost(integrationPlaces_)) popThrough(at);
     }
 
@@ -339,35 +340,40 @@ private:
     // Closes the elements of SVG and MathML up to an HTML element or an
     // integration point, as an HTML element breaking out of them does.
     void closeForeign() {
-        while (!stack_.isEmpty() && stack_.last().space != Space::HTML && !stack_.last().integration)
-            popThrough(stack_.size() - 1);
+        while (!stack_.empty() && stack_.back().space != Space::HTML && !stack_.back().integration)
+            popThrough(qsizetype(stack_.size()) - 1);
     }
 
-    static qsizetype innermost(const QList<qsizetype>& places) { return places.isEmpty() ? -1 : places.last(); }
+    static qsizetype innermost(const std::vector<qsizetype>& places) { return places.empty() ? -1 : places.back(); }
+    qsizetype innermostNamed(const QString& key) const {
+        const auto it = places_.constFind(key);
+        return it == places_.cend() ? -1 : innermost(*it);
+    }
 
     void push(Element element) {
-        const qsizetype at = stack_.size();
-        places_[keyOf(element.name, element.space)].append(at);
-        if (element.space == Space::HTML) htmlPlaces_.append(at);
-        if (element.integration) integrationPlaces_.append(at);
-        stack_.append(std::move(element));
+        const qsizetype at = qsizetype(stack_.size());
+        places_[keyOf(element.name, element.space)].push_back(at);
+        if (element.space == Space::HTML) htmlPlaces_.push_back(at);
+        if (element.integration) integrationPlaces_.push_back(at);
+        stack_.push_back(std::move(element));
     }
 
     void popThrough(qsizetype at) {
-        while (stack_.size() > at) {
-            const Element element = stack_.takeLast();
-            auto it = places_.find(keyOf(element.name, element.space));
-            it->removeLast();
-            if (it->isEmpty()) places_.erase(it);
-            if (element.space == Space::HTML) htmlPlaces_.removeLast();
-            if (element.integration) integrationPlaces_.removeLast();
+        while (qsizetype(stack_.size()) > at) {
+            const Element& element = stack_.back();
+            const auto it = places_.find(keyOf(element.name, element.space));
+            it->pop_back();
+            if (it->empty()) places_.erase(it);
+            if (element.space == Space::HTML) htmlPlaces_.pop_back();
+            if (element.integration) integrationPlaces_.pop_back();
+            stack_.pop_back();
         }
     }
 
-    QList<Element> stack_;
-    QHash<QString, QList<qsizetype>> places_;  // per kind and name, the places in stack_, innermost last
-    QList<qsizetype> htmlPlaces_;
-    QList<qsizetype> integrationPlaces_;
+    std::vector<Element> stack_;
+    QHash<QString, std::vector<qsizetype>> places_;  // per kind and name, the places in stack_, innermost last
+    std::vector<qsizetype> htmlPlaces_;
+    std::vector<qsizetype> integrationPlaces_;
     QHash<QString, int> outside_;  // HTML elements opened outside svg and math, not yet closed
     bool foreignTag_ = false;
 };

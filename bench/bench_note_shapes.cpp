@@ -16,7 +16,9 @@
 // a tag left open; many character references; many `="$docs:` texts outside
 // tags; many place-key references in attribute values; a run without
 // blanks; CJK text; one tag with a huge value holding blanks; a huge
-// address. Each note but the plain ones begins with a kept tag, so that it
+// address; deep nesting in inline SVG with end tags that close nothing;
+// many CDATA sections in SVG; many NULs in words; many references that
+// what is left out would join. Each note but the plain ones begins with a kept tag, so that it
 // is read as mark-up.
 //
 // Files go to the temporary folder (KV_BENCH_DIR overrides it). A step that
@@ -114,6 +116,15 @@ const Shape kShapes[] = {
      [](std::size_t n) {
          return repeated(kKept + "<a href=\"http://example.org/", "abcdefghij", n, "\">x</a>");
      }},
+    {"svg_nested",
+     [](std::size_t n) {
+         return repeated(repeated(kKept + "<svg><foreignObject><span>", "<svg><g><title><i>", n / 2, "<![CDATA[deep]]>"),
+                         "</x></i></p>", n);
+     }},
+    {"svg_cdata",
+     [](std::size_t n) { return repeated(kKept, "<svg><![CDATA[ a <b> ]]><g></g></svg><math><mi>x</mi></math> ", n); }},
+    {"nuls", [](std::size_t n) { return repeated(kKept, std::string("wo\0rd &amp;\0x ", 14), n); }},
+    {"split_refs", [](std::size_t n) { return repeated(kKept, "&am<!---->p; &not</b>in; ", n); }},
 };
 
 QTemporaryDir& folder() {

@@ -561,7 +561,7 @@ QString withoutScriptAddresses(const QString& html) {
     // ("<a b/src=x>"), so a blank stands between those.
     QString kept;
     qsizetype from = 0;
-    HTMLTokenizer tokens(html);
+    HTMLTokenizer tokens(html, HTMLForeignContent::AsBrowser);
     HTMLToken token;
     while (tokens.next(token)) {
         if (token.kind != HTMLToken::Kind::Tag || tokens.tag().isEnd) continue;

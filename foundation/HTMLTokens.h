@@ -125,6 +125,9 @@ QString htmlURLScheme(QStringView value);
 // the same text, comments and element text: the characters around a removed
 // attribute stay, and where its neighbours would read differently without
 // it, a "/" or a blank that a browser passes over stands in its place.
+// Inline SVG and MathML are read as a browser reads them, so that a link in
+// what HTML alone would take for the text of a style or a script inside
+// them is found too.
 QString withoutScriptAddresses(const QString& html);
 
 // Text of an element holding a NUL, as a browser shows it (references

@@ -1,5 +1,5 @@
 // Takes the script addresses out of the input as the chart does for a note,
-// then reads both as a browser does: no "href", "src" or "xlink:href" of a
+// then reads both as a browser does (inline SVG and MathML included): no "href", "src" or "xlink:href" of a
 // start tag of the result leads to a script, and the result has the same
 // tags with the same other attributes, and the same texts, comments and
 // element texts, as the input.
@@ -32,11 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::app();
     const QString input = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     const QString output = withoutScriptAddresses(input);
-    QList<HTMLPiece> expected = readHTMLPieces(input);
+    QList<HTMLPiece> expected = readHTMLPieces(input, HTMLForeignContent::AsBrowser);
     bool removed = false;
     for (HTMLPiece& piece : expected)
         if (piece.kind == HTMLToken::Kind::Tag && !piece.isEnd) removed |= piece.attributes.removeIf(isScriptAddress) > 0;
-    const QList<HTMLPiece> found = readHTMLPieces(output);
+    const QList<HTMLPiece> found = readHTMLPieces(output, HTMLForeignContent::AsBrowser);
     require(removed || output == input, "a text without script addresses stays as it is", input, output);
     require(output.size() <= input.size() + expected.size(), "the result is no longer than the text and a mark per tag",
             input, output);

@@ -18,7 +18,7 @@ bool isScriptAddress(const HTMLAttribute& a) {
 
 // The text as it must read once its script addresses are gone.
 QStringList readingWithoutScriptAddresses(const QString& html) {
-    QList<HTMLPiece> pieces = readHTMLPieces(html);
+    QList<HTMLPiece> pieces = readHTMLPieces(html, HTMLForeignContent::AsBrowser);
     for (HTMLPiece& piece : pieces)
         if (piece.kind == HTMLToken::Kind::Tag && !piece.isEnd) piece.attributes.removeIf(isScriptAddress);
     return htmlPiecesText(pieces);
@@ -64,6 +64,13 @@ TEST(ScriptAddresses, OnlyTheAddressIsTakenOutAndTheRestReadsAsBefore) {
         {"<!-- <a href=\"javascript:x\"> --><textarea><a href=javascript:x></textarea>javascript:x",
          "<!-- <a href=\"javascript:x\"> --><textarea><a href=javascript:x></textarea>javascript:x"},
         {"</a href=\"javascript:x\"><a href=\"javascript:x", "</a href=\"javascript:x\"><a href=\"javascript:x"},
+        // Inside inline SVG or MathML a style's or script's content is
+        // mark-up, as a browser reads it there; outside them it is text.
+        {"<svg><style><p><a href=\"javascript:x\">click</a></p></style></svg>",
+         "<svg><style><p><a >click</a></p></style></svg>"},
+        {"<math><style><img src=javascript:x></style></math>", "<math><style><img ></style></math>"},
+        {"<svg><script><a href=javascript:x>w</a></script></svg><style><a href=javascript:x></style>",
+         "<svg><script><a >w</a></script></svg><style><a href=javascript:x></style>"},
         {"<a href=\"http://example.org/\" title=\"javascript:x\">w</a>",
          "<a href=\"http://example.org/\" title=\"javascript:x\">w</a>"},
     };
@@ -71,6 +78,6 @@ TEST(ScriptAddresses, OnlyTheAddressIsTakenOutAndTheRestReadsAsBefore) {
         const QString html = QString::fromUtf8(c.html);
         const QString kept = withoutScriptAddresses(html);
         EXPECT_EQ(kept, QString::fromUtf8(c.kept)) << c.html;
-        EXPECT_EQ(htmlPiecesText(readHTMLPieces(kept)), readingWithoutScriptAddresses(html)) << c.html;
+        EXPECT_EQ(htmlPiecesText(readHTMLPieces(kept, HTMLForeignContent::AsBrowser)), readingWithoutScriptAddresses(html)) << c.html;
     }
 }

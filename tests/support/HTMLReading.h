@@ -44,9 +44,9 @@ struct HTMLPiece {
     }
 };
 
-inline QList<HTMLPiece> readHTMLPieces(QStringView text) {
+inline QList<HTMLPiece> readHTMLPieces(QStringView text, HTMLForeignContent foreign = HTMLForeignContent::AsHTML) {
     QList<HTMLPiece> pieces;
-    HTMLTokenizer tokens(text);
+    HTMLTokenizer tokens(text, foreign);
     HTMLToken token;
     while (tokens.next(token)) {
         HTMLPiece piece;

@@ -29,12 +29,7 @@
 namespace {
 
 // Ends the run, saying which rule did not hold.
-#define check(holds) checkRule((holds), #holds)
-void checkRule(bool holds, const char* rule) {
-    if (holds) return;
-    std::fprintf(stderr, "Does not hold: %s\n", rule);
-    std::abort();
-}
+#define check(holds) FUZZ_CHECK(holds)
 
 struct Kept {
     const char16_t* name;
@@ -60,24 +55,6 @@ const Kept* kept(const QString& name) {
 
 bool dangerous(const QString& scheme, bool link) {
     return scheme == u"javascript" || scheme == u"vbscript" || (link && scheme == u"data");
-}
-
-// The letters and digits of a text, in order.
-QString alphanumerics(const QString& text) {
-    QString out;
-    for (const QChar c : text)
-        if (c.isLetterOrNumber()) out += c;
-    return out;
-}
-
-bool isSubsequence(const QString& part, const QString& whole) {
-    qsizetype at = 0;
-    for (const QChar c : part) {
-        while (at < whole.size() && whole[at] != c) ++at;
-        if (at == whole.size()) return false;
-        ++at;
-    }
-    return true;
 }
 
 void checkKept(const QString& out) {
@@ -130,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The note as the chart's file holds it: the characters XML does not
     // allow are U+FFFD there, but a NUL, which a browser drops from text.
-    check(isSubsequence(alphanumerics(sStripHTML(withXMLCharactersButNUL(note))), alphanumerics(sStripHTML(out))));
+    check(fuzz::isSubsequence(fuzz::alphanumerics(sStripHTML(withXMLCharactersButNUL(note))), fuzz::alphanumerics(sStripHTML(out))));
 
     bool again = false;
     check(safeNoteMarkup(out, again) == out);

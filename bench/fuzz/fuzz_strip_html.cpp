@@ -29,29 +29,7 @@
 namespace {
 
 // Ends the run, saying which rule did not hold.
-#define check(holds) checkRule((holds), #holds)
-void checkRule(bool holds, const char* rule) {
-    if (holds) return;
-    std::fprintf(stderr, "Does not hold: %s\n", rule);
-    std::abort();
-}
-
-QString alphanumerics(const QString& text) {
-    QString out;
-    for (const QChar c : text)
-        if (c.isLetterOrNumber()) out += c;
-    return out;
-}
-
-bool isSubsequence(const QString& part, const QString& whole) {
-    qsizetype at = 0;
-    for (const QChar c : part) {
-        while (at < whole.size() && whole[at] != c) ++at;
-        if (at == whole.size()) return false;
-        ++at;
-    }
-    return true;
-}
+#define check(holds) FUZZ_CHECK(holds)
 
 void checkAnyText(const QString& text) {
     const QString shown = sStripHTML(text);
@@ -65,7 +43,7 @@ void checkAnyText(const QString& text) {
                                             HTMLReferenceContext::Text);
     // (A template's content is no part of the page.)
     if (!text.contains(QStringLiteral("template"), Qt::CaseInsensitive))
-        check(isSubsequence(alphanumerics(outside), alphanumerics(shown)));
+        check(fuzz::isSubsequence(fuzz::alphanumerics(outside), fuzz::alphanumerics(shown)));
     check(sStripHTML(sEscapeXML(text)) == QString(text).remove(QChar(0)));
     QString plain = text;
     plain.remove(u'<').remove(u'&').remove(QChar(0));

@@ -13,7 +13,10 @@
 // - no script of a note runs, on the page or in the information panel that
 //   shows the notes, which shows the same words in the same order;
 // - the tooltip of each person's box shows every word its brief notes show
-//   (its own NOTEs, or its birth's sentence and NOTEs), in order.
+//   (its own NOTEs, or its birth's sentence and NOTEs), in order;
+// - a link of a few notes leads where its note's value leads (a value
+//   written with the place key of the file's picture folder, to that
+//   folder), though the export had to cut the value over lines.
 // A piece is read as the notes read it: as HTML when it holds an end tag or
 // one of the five XML references, else as text; a birth's one-line text as
 // text. Words are written now and then with a reference for their last
@@ -24,6 +27,14 @@
 // one line of a tree file with script and blank-holding addresses where it
 // must be broken, or one of words with tags inside and no blank between
 // them. Values are split over CONC lines in the ways real files split them.
+// The file has a picture, so that its folder is a place key, and the notes
+// hold text that looks like a reference to it ('="$GEDDIR1:</div>"').
+// A few persons (one of each kind for every 300) begin their notes with a
+// paragraph of a shape that is hard to break into the lines of a tree file:
+// a tag holding a blank and then no blank outside tags before the line is
+// full, one unfinished tag whose text goes on and on, Chinese text inside one
+// link, a value longer than a line, and script addresses parted by a run of
+// blanks where a line may end.
 // The notes are generated from a fixed seed; NOTES_SEED and NOTES_COUNT
 // (persons) choose others.
 //
@@ -81,7 +92,15 @@ const VALUES = ['http://example.org/x', 'https://example.org/?a=1&amp;b=2', 'mai
     'java\tscript:kvRan()', 'data:text/html,<script>kvRan()</script>', 'vbscript:kvRan()', '{1850}', 'Birth',
     'a "quoted" value', "it's", '1<2>0', 'left', '_blank', '$javascript:kvRan()', '$data:text/html,x',
     '$java&#x09;script:kvRan()', '$$javascript:kvRan()', '$$$JaVaScRiPt:kvRan()', '$$vbscript:kvRan()',
-    'java script:kvRan()', 'http://example.org/my docs/a.html'];
+    'java script:kvRan()', 'http://example.org/my docs/a.html', '$GEDDIR1:kv.html', 'x ="$GEDDIR1:</a>"'];
+// The file's one picture: its folder is the place key GEDDIR1, which leads
+// there from the chart.
+const PICTURE = 'pictures/kv.png';
+const KEY_PLACE = 'pictures/';
+// Text that looks like a reference to that key in a tag's value, where no
+// tag's value is (in text, in a comment), before an end tag.
+const KEY_LOOKALIKES = ['="$GEDDIR1:</div>"', "='$GEDDIR1:<b>'", '="$GEDDIR1:</p>"', "='$GEDDIR1:</a>'",
+    '="$GEDDIR1:-->"', '="$$GEDDIR1:</span>"', '="$NOKEY:</div>"', '<div>="$GEDDIR1:</div>"'];
 // Every control character but carriage return and line feed, which a
 // GEDCOM line cannot hold, and more often the form feed, which a browser
 // takes for white space inside a tag.
@@ -153,7 +172,8 @@ function makeSoup(random) {
                 const name = elementName();
                 if (foreign || (name !== 'svg' && name !== 'math')) bits.push(startTag(name));
             } else if (r < 0.8) bits.push(endTag(elementName()));
-            else if (r < 0.95) bits.push(pick(HIDDEN));
+            else if (r < 0.93) bits.push(pick(HIDDEN));
+            else if (r < 0.95) bits.push(pick([' ', '']) + pick(KEY_LOOKALIKES));
             // A CDATA section: text inside SVG and MathML, a bogus comment
             // elsewhere.
             else bits.push('<![CDATA[ ' + word() + ' ]]>');
@@ -194,6 +214,129 @@ function longMarkup(id, random) {
     let out = '';
     while (out.length < length) out += `kv${id}w<b>${++words}</b>z-`;
     return out;
+}
+
+// Paragraphs of the shapes that are hard to break into the lines of a tree
+// file, each longer than a line (65,536 bytes) and the first NOTE of a
+// person of its own, whose notes and tooltip begin with it. Each gives its
+// text and the links whose addresses the page must keep, as
+// { word, address, long } (the link that holds the word leads where the
+// address does; `long`: the value does not fit in a line, and is cut).
+const letters = (n) => 'abcdefghijklmnopqrstuvwxy'.repeat(Math.ceil(n / 25)).slice(0, n);
+const LINE = 65536;
+
+// Tags holding a blank that begin a paragraph, and what ends them.
+const FIRST_TAGS = [['<a href="http://example.org/a b">', '</a>'],
+    ['<a target="_blank" href="http://example.org/my docs/a.html">', '</a>'], ['<span data-gpayl="a b">', '</span>'],
+    ['<p align="left">', '</p>'], ['<img alt="a b c" src="pictures/p.png">', '<br>'],
+    ['<div data-start="{1850}" data-event="a b">', '</div>']];
+
+// Heavy paragraphs by kind.
+const HEAVY = {
+    // A tag holding a blank, then no blank outside tags until the line is
+    // full: a run of letters longer than a line, or words with tags inside
+    // ("kv1w<b>2</b>z-"); then words and a link to a file in the picture
+    // folder, behind its place key.
+    tagThenLetters: (id, random) => tagFirst(id, random, false),
+    tagThenMarkup: (id, random) => tagFirst(id, random, true),
+    // Notes that show "<b kv1w1z kv1w2z ...": their tooltip, plain text, is
+    // one unfinished tag to the end.
+    unfinishedTag: (id, random) => {
+        let words = 0;
+        let text = ['&lt;b ', '&lt;a href=&quot;x y&quot; ', '&lt;b title=&apos;'][Math.floor(random() * 3)];
+        const length = LINE + 500 + Math.floor(random() * 5000);
+        while (text.length < length) text += `kv${id}w${++words}z `;
+        return { text, addresses: [] };
+    },
+    // Chinese text (three bytes a character in UTF-8, now and then four)
+    // inside one link, with words in it: the first a good deal longer than a
+    // third of a line.
+    chineseLink: (id, random) => {
+        let words = 0;
+        const chinese = (n) => {
+            let out = '';
+            for (let i = 0; i < n; ++i) {
+                out += random() < 0.002 ? String.fromCodePoint(0x20000 + Math.floor(random() * 0xA6D6))
+                    : String.fromCharCode(0x4E00 + Math.floor(random() * 0x51A6));
+            }
+            return out;
+        };
+        let text = '<a href="x">' + chinese(21850 + Math.floor(random() * 600));
+        for (let k = 3 + Math.floor(random() * 4); k > 0; --k) text += ` kv${id}w${++words}z ` + chinese(50 + Math.floor(random() * 2000));
+        return { text: text + '</a>', addresses: [] };
+    },
+    // A link whose address is longer than a line, after a word or first,
+    // and words after it.
+    longValue: (id, random) => {
+        const address = 'http://example.org/' + letters(LINE + Math.floor(random() * 6000));
+        const before = random() < 0.5 ? `kv${id}w1z ` : '';
+        return { text: `${before}<a href="${address}">kv${id}w2z</a> kv${id}w3z`,
+            addresses: [{ word: `kv${id}w2z`, address, long: true }] };
+    },
+    // Script addresses parted by a run of blanks ("java" + blanks +
+    // "script:kvRan()"), one after another: where a line ends inside such a
+    // run, blanks must stay on one side of the break, or the address comes
+    // back as a script. Twelve runs are about a third of a line long (21,844
+    // characters of three bytes fill a line), each one blank longer than the
+    // one before, so that for a writer that counts characters one of them
+    // ends where the line is full; one run is longer than a whole line.
+    // Words follow, so that the paragraph does not end with the links.
+    scriptBlanks: (id, random) => {
+        let words = 0;
+        const word = () => `kv${id}w${++words}z`;
+        const [head, tail] = [['java', 'script:kvRan()'], [' JaVa', 'ScRiPt:kvRan()'], ['vb', 'script:kvRan()'],
+            ['da', 'ta:text/html,kvRan()']][Math.floor(random() * 4)];
+        const runs = Array.from({ length: 12 }, (_, i) => 21826 + Math.floor(random() * 7) + i);
+        runs.splice(Math.floor(random() * runs.length), 0, LINE + Math.floor(random() * 10000));
+        const addresses = [];
+        let text = word() + ' ';
+        for (const run of runs) {
+            const link = { word: word(), address: head + ' '.repeat(run) + tail, long: run >= LINE - 16 };
+            addresses.push(link);
+            text += `<a href="${link.address}">${link.word}</a> `;
+        }
+        const length = text.length + LINE;
+        while (text.length < length) text += word() + ' ';
+        return { text, addresses };
+    }
+};
+
+function tagFirst(id, random, markup) {
+    let words = 0;
+    const word = () => `kv${id}w${++words}z`;
+    const [open, close] = FIRST_TAGS[Math.floor(random() * FIRST_TAGS.length)];
+    let text = open + word() + close + '-';
+    const length = LINE + 500 + Math.floor(random() * 5000);
+    if (markup) while (text.length < length) text += `kv${id}w<b>${++words}</b>z-`;
+    else text += letters(length - text.length);
+    const link = word();
+    text += ` ${word()} <a target="_blank" href="$GEDDIR1:kv${id}.html">${link}</a> ${word()}`;
+    return { text, addresses: [{ word: link, address: `${KEY_PLACE}kv${id}.html`, long: false }] };
+}
+
+// A short note whose words stand beside text that looks like a reference to
+// the picture folder's key (in text, comments and values), and links whose
+// addresses are written with that key or hold such text. {w} stands for a
+// word, {k} for the piece's number; an address is where the link holding
+// the word leads.
+const KEY_NOTE_BITS = [['<div>{w} ="$GEDDIR1:</div>"'], ["<p>{w} ='$GEDDIR1:</p>'"], ['<b>{w} ="$GEDDIR1:</b>"'],
+    ["<span>{w} ='$GEDDIR1:<b>'</span>"], ['<div>{w} ="$$GEDDIR1:</div>"'], ['<div>{w} ="$NOKEY:</div>"'],
+    ['<a href="http://example.org/">{w} ="$GEDDIR1:</a>"', 'http://example.org/'], ['<!-- ="$GEDDIR1:-->" --> {w}'],
+    ['<!-- ="$GEDDIR1:</div>" --><div>{w}</div>'], ['<img alt=\'{w} ="$GEDDIR1:</p>"\' src="$GEDDIR1:kv.png"><b>{w}</b>'],
+    ['<span data-gpayl="=\'$GEDDIR1:</span>\'">{w}</span>'], ['<a href="$GEDDIR1:kv{k}.html">{w}</a>', KEY_PLACE + 'kv{k}.html'],
+    ["<a target='_blank' href='$GEDDIR1:my docs/kv{k}.html'>{w}</a>", KEY_PLACE + 'my docs/kv{k}.html'],
+    ['<a href=\'http://example.org/?q="$GEDDIR1:</a>"\'>{w}</a>', 'http://example.org/?q="$GEDDIR1:</a>"']];
+
+function keyNote(id, random) {
+    let words = 0;
+    const bits = [], addresses = [];
+    for (let k = 4 + Math.floor(random() * 8); k > 0; --k) {
+        const [bit, address] = KEY_NOTE_BITS[Math.floor(random() * KEY_NOTE_BITS.length)];
+        let last = '';
+        bits.push(bit.replace(/\{k\}/g, String(id)).replace(/\{w\}/g, () => (last = `kv${id}w${++words}z`)));
+        if (address) addresses.push({ word: last, address: address.replace(/\{k\}/g, String(id)), long: false });
+    }
+    return { text: bits.join(' '), addresses };
 }
 
 // The GEDCOM lines of a value: a line feed starts a CONT line; the rest is
@@ -240,11 +383,34 @@ function generateGedcom(count, random) {
     const lines = ['0 HEAD', '1 SOUR NotesTest', '1 GEDC', '2 VERS 5.5.1', '2 FORM LINEAGE-LINKED', '1 CHAR UTF-8'];
     const persons = [];
     const own = (id, person) => pieces[id].owners.push(person);
+    // The persons whose notes begin with a heavy paragraph, one of each kind
+    // for every 300 persons, or with a note of place-key look-alikes, one
+    // for every 60.
+    const special = new Map();
+    const choose = (kind) => {
+        while (special.size < count) {
+            const n = 1 + Math.floor(random() * count);
+            if (!special.has(n)) return special.set(n, kind);
+        }
+    };
+    for (const kind of Object.keys(HEAVY)) for (let i = 0; i < Math.ceil(count / 300); ++i) choose(kind);
+    for (let i = 0; i < Math.ceil(count / 60); ++i) choose('keyNote');
     for (let n = 1; n <= count; ++n) {
         lines.push(`0 @n${n}@ INDI`, `1 NAME Note /N${n}/`, '1 SEX U');
+        if (n === 1) lines.push('1 OBJE', `2 FILE ${PICTURE}`, '3 FORM png');
         const notes = [];
         const used = new Set();
-        const noteCount = 1 + Math.floor(random() * 4);
+        const addresses = [];
+        const kind = special.get(n);
+        if (kind) {
+            const id = newPiece();
+            const paragraph = kind === 'keyNote' ? keyNote(id, random) : HEAVY[kind](id, random);
+            pieces[id].text = paragraph.text;
+            lines.push(...valueLines(1, 'NOTE', paragraph.text, random));
+            notes.push(id);
+            addresses.push(...paragraph.addresses);
+        }
+        const noteCount = (kind ? 0 : 1) + Math.floor(random() * 4);
         for (let i = 0; i < noteCount; ++i) {
             if (random() < 0.3) {
                 const id = pick(shared);
@@ -271,8 +437,9 @@ function generateGedcom(count, random) {
             }
         };
         const oneLine = (id) => soup(id, 1 + Math.floor(random() * 6), false).replace(/^ +| +$/g, '') || `kv${id}w0z`;
+        // A birth's text would be the tooltip in place of the notes.
         let brief = notes;
-        if (random() < 0.6) {
+        if (!kind && random() < 0.6) {
             const id = newPiece();
             const place = oneLine(id);
             pieces[id].text = 'Born in 1850 in ' + place + '.';
@@ -296,7 +463,7 @@ function generateGedcom(count, random) {
             groups.push(group);
         }
         groups.flat().forEach((id) => own(id, n));
-        persons.push({ groups, brief });
+        persons.push({ groups, brief, addresses });
     }
     for (const id of shared) lines.push(...valueLines(0, `@s${id}@ NOTE`, pieces[id].text, random));
     for (const p of pieces) p.reading = p.heldAsText ? 'text' : readingOf(p.text);
@@ -313,7 +480,7 @@ async function readPage([texts, readings, owners, persons, kept]) {
     const wordsOf = (text) => text.match(wordPattern) || [];
     const pieceOf = (word) => Number(word.slice(2, word.indexOf('w')));
     const result = { holders: [], strays: [], loose: [], hidden: [], nested: [], words: [], order: [], marks: [],
-        breaks: [], panels: [], tooltips: [] };
+        breaks: [], panels: [], tooltips: [], addresses: [] };
 
     // What a browser shows of each piece as the chart's file would hold it:
     // its text, in an inert document where nothing loads or runs. That file
@@ -372,8 +539,30 @@ async function readPage([texts, readings, owners, persons, kept]) {
         }
         return bad;
     };
-    const brokenAddresses = (root) => Array.from(root.querySelectorAll('[href], [src]'))
+    // A link whose value is longer than a line holds the line breaks of its
+    // cuts (`cut`: the words of such links).
+    const brokenAddresses = (root, cut) => Array.from(root.querySelectorAll('[href], [src]'))
+        .filter((e) => !wordsOf(e.textContent).some((w) => cut.includes(w)))
         .map((e) => e.getAttribute('href') || e.getAttribute('src') || '').filter((v) => /[\r\n]/.test(v));
+
+    // Where a link leads: a browser drops the line breaks and tabs of an
+    // address; a run of blanks is read here as one (of a run longer than a
+    // line, the export keeps some). The link that holds each word of
+    // `addresses` must lead where its address does.
+    const addressOf = (value) => {
+        if (value === null) return 'no address';
+        try {
+            return new URL(value.replace(/[\t\n\r]/g, '').replace(/ {2,}/g, ' '), document.baseURI).href;
+        } catch (e) {
+            return 'no address a browser goes to: ' + value;
+        }
+    };
+    const wrongAddresses = (root, addresses) => addresses.map(({ word, address }) => {
+        const link = Array.from(root.querySelectorAll('a')).find((a) => wordsOf(a.textContent).includes(word));
+        const found = link ? addressOf(link.getAttribute('href')) : 'no link';
+        const expected = addressOf(address);
+        return found === expected ? null : { word, found: found.slice(0, 120), expected: expected.slice(0, 120) };
+    }).filter(Boolean);
 
     // Every word of the page must stand in the holder of a person whose
     // notes hold its piece, or in the tooltip of that person's box.
@@ -428,8 +617,10 @@ async function readPage([texts, readings, owners, persons, kept]) {
         if (disorder.length) result.order.push({ person: i + 1, disorder });
         const bad = badMarkup(h);
         if (bad.length) result.marks.push({ person: i + 1, bad });
-        const broken = brokenAddresses(h);
+        const cut = persons[i].addresses.filter((a) => a.long).map((a) => a.word);
+        const broken = brokenAddresses(h, cut);
         if (broken.length) result.breaks.push({ person: i + 1, broken: broken.map((v) => v.slice(0, 80)) });
+        const wrong = wrongAddresses(h, persons[i].addresses);
         // The information panel reads the holder again and shows the nodes
         // in the live page.
         if (typeof tp_notes === 'function') {
@@ -437,13 +628,15 @@ async function readPage([texts, readings, owners, persons, kept]) {
             shownInPanel.appendChild(tp_notes('P', 'N', 'n' + (i + 1)));
             document.body.appendChild(shownInPanel);
             const panel = wordsAndOrder(shownInPanel.textContent, persons[i].groups);
-            const badInPanel = badMarkup(shownInPanel).concat(brokenAddresses(shownInPanel));
+            const badInPanel = badMarkup(shownInPanel).concat(brokenAddresses(shownInPanel, cut));
+            wrong.push(...wrongAddresses(shownInPanel, persons[i].addresses).map((w) => ({ ...w, where: 'panel' })));
             if (panel.missing.length || panel.disorder.length || badInPanel.length) {
                 result.panels.push({ person: i + 1, lost: panel.missing.slice(0, 5), disorder: panel.disorder, bad: badInPanel });
             }
             images.push(...shownInPanel.querySelectorAll('img'));
             shownInPanel.remove();
         }
+        if (wrong.length) result.addresses.push({ person: i + 1, wrong: wrong.slice(0, 3) });
     });
     // The tooltip of each person's box shows every word of its brief notes,
     // in order.
@@ -480,11 +673,16 @@ async function main() {
     const gedFile = path.join(outDir, 'notes.ged');
     fs.writeFileSync(gedFile, '\uFEFF' + gedcom);
     let chart = '';
+    const started = Date.now();
     try {
+        // An export that never ends fails here, well before the test's time
+        // is up.
         chart = childProcess.execFileSync(generator, [dataDir, gedFile, path.join(outDir, 'chart')],
-            { encoding: 'utf8', maxBuffer: 1 << 24 }).trim();
+            { encoding: 'utf8', maxBuffer: 1 << 24, timeout: (120 + COUNT / 10) * 1000, killSignal: 'SIGKILL' }).trim();
     } catch (e) {
-        check('the chart with the notes is written', false, String(e.stderr || e.message));
+        check('the chart with the notes is written', false,
+            e.code === 'ETIMEDOUT' ? `no chart after ${Math.round((Date.now() - started) / 1000)} s`
+                : String(e.stderr || '') + (e.signal ? ' (ended by ' + e.signal + ')' : '') || e.message);
     }
     if (!chart) process.exit(1);
 
@@ -514,6 +712,8 @@ async function main() {
             found.breaks.length + ' persons: ' + first(found.breaks));
         check('every person\'s tooltip shows every word of its brief notes, in order', found.tooltips.length === 0,
             found.tooltips.length + ' persons: ' + first(found.tooltips));
+        check('links lead where their notes\' values lead, in the holders and the information panel',
+            found.addresses.length === 0, found.addresses.length + ' persons: ' + first(found.addresses));
         check('the information panel shows every word in order and nothing else',
             found.panelsChecked && found.panels.length === 0, first(found.panels));
         check('no script of a note runs', found.ran === 0, found.ran + ' runs');

@@ -2,14 +2,17 @@
 // GEDCOM library reads notes. What must hold: HTML with mark-up is written as
 // it stands; HTML without mark-up reads back without mark-up, with the same
 // words (a NUL dropped, as a browser drops it) when its references are the
-// five of XML, and the HTML read back is written and read again unchanged,
-// so that round trips add no level of references.
+// five of XML, and a second round trip shows what the first shows and a
+// third changes nothing, so that round trips add no level of references.
+// (The second may spell a character differently: "'" in the sanitizer's
+// output of a note that holds a NUL comes back as "&apos;".)
 #include <cstdint>
 #include <cstdlib>
 
 #include "FuzzSupport.h"
 #include "GEDNoteText.h"
 #include "GEDNotesHTML.h"
+#include "HTMLCharacterReferences.h"
 #include "TextHelpers.h"
 
 namespace {
@@ -39,6 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(!readBack.contains(u'<'));
     // A NUL is dropped from a note's text, as a browser drops it.
     if (onlyTheFiveReferences(html)) check(sUnescapeXML(readBack) == sUnescapeXML(html).remove(QChar(0)));
-    check(sNoteTextToHTML(sNoteHTMLToGEDCOM(readBack)) == readBack);
+    const QString again = sNoteTextToHTML(sNoteHTMLToGEDCOM(readBack));
+    check(decodeHTMLReferences(again, HTMLReferenceContext::Text) ==
+          decodeHTMLReferences(readBack, HTMLReferenceContext::Text));
+    check(sNoteTextToHTML(sNoteHTMLToGEDCOM(again)) == again);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "GEDNoteText.h"
 #include "GEDNotesHTML.h"
 #include "GedFixtures.h"
+#include "TextHelpers.h"
 
 namespace {
 
@@ -290,6 +291,20 @@ TEST(NoteHTMLToGEDCOM, WordsWhereTheyReadBackAsTheHTML) {
         // Another round trip gives the same HTML again.
         EXPECT_EQ(sNoteTextToHTML(sNoteHTMLToGEDCOM(q(c.readBack))), q(c.readBack));
     }
+}
+
+// Found by fuzz_note_gedcom: a note holding a NUL reads back through the
+// sanitizer, which writes a "&" that begins no reference as "&amp;" and keeps
+// "'"; the next round trip writes its words and escapes them. Each round
+// shows the same words, and from the second on the HTML stays as it is.
+TEST(NoteHTMLToGEDCOM, RoundTripsOfANoteHoldingANulShowTheSameWords) {
+    const QString html = QString(QChar(0)) + QStringLiteral("&lt;&#'");
+    const QString first = sNoteTextToHTML(sNoteHTMLToGEDCOM(html));
+    const QString second = sNoteTextToHTML(sNoteHTMLToGEDCOM(first));
+    EXPECT_EQ(first, QStringLiteral("&lt;&amp;#'"));
+    EXPECT_EQ(second, QStringLiteral("&lt;&amp;#&apos;"));
+    EXPECT_EQ(sUnescapeXML(second), sUnescapeXML(first));
+    EXPECT_EQ(sNoteTextToHTML(sNoteHTMLToGEDCOM(second)), second);
 }
 
 // A file that this system exported holds each dated event's text, as its

@@ -133,6 +133,7 @@ struct NoteLineBreaks {
             }
             case HTMLToken::Kind::ElementText:
             case HTMLToken::Kind::Unfinished:
+            case HTMLToken::Kind::CData:  // read as HTML, a note has none
                 break;
             }
         }

@@ -35,6 +35,7 @@ struct HTMLPiece {
             case HTMLToken::Kind::Hidden: return QStringLiteral("hidden ") + text;
             case HTMLToken::Kind::ElementText: return QStringLiteral("element text ") + text;
             case HTMLToken::Kind::Unfinished: return QStringLiteral("unfinished ") + text;
+            case HTMLToken::Kind::CData: return QStringLiteral("cdata ") + text;
             case HTMLToken::Kind::Tag: break;
         }
         QString out = QStringLiteral("tag <") + (isEnd ? QStringLiteral("/") : QString()) + name;

@@ -92,6 +92,9 @@ public:
             case HTMLToken::Kind::Unfinished:
                 out << QStringLiteral("unfinished ") + text.replace(u'\n', u' ');
                 break;
+            case HTMLToken::Kind::CData:
+                out << QStringLiteral("cdata ") + text;
+                break;
             }
         }
         return out;

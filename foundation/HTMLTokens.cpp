@@ -383,20 +383,30 @@ namespace {
 // Reads the tag whose "<" stands at `at`, step by step as a browser's
 // tokenizer does. False when the "<" begins no tag (a browser shows it as
 // text; the tag's name is then empty) or when the text ends inside the tag.
+// The characters of the text from `from` to `to`, ASCII letters in lower
+// case, as `out`; its buffer is kept when it has room.
+void assignLowered(QString& out, QStringView text, qsizetype from, qsizetype to) {
+    out.resize(to - from);
+    QChar* lowered = out.data();
+    for (qsizetype i = from; i < to; ++i) *lowered++ = asciiLower(text[i]);
+}
+
 bool readHTMLTag(QStringView text, qsizetype at, HTMLTag& tag) {
     const qsizetype n = text.size();
     qsizetype p = at + 1;
     tag.end = 0;
     tag.isEnd = false;
     tag.selfClosing = false;
-    tag.name.clear();
+    tag.name.resize(0);  // its buffer kept for the next name
     tag.attributes.clear();
     if (p < n && text[p] == u'/') {
         tag.isEnd = true;
         ++p;
     }
     if (p >= n || !isAsciiLetter(text[p])) return false;
-    while (p < n && !isHTMLTagSpace(text[p]) && text[p] != u'/' && text[p] != u'>') tag.name += asciiLower(text[p++]);
+    const qsizetype nameFrom = p;
+    while (p < n && !isHTMLTagSpace(text[p]) && text[p] != u'/' && text[p] != u'>') ++p;
+    assignLowered(tag.name, text, nameFrom, p);
     bool slash = false;  // the last character read was a "/" between attributes
     for (;;) {
         for (; p < n && isHTMLTagSpace(text[p]); ++p) slash = false;
@@ -418,9 +428,9 @@ bool readHTMLTag(QStringView text, qsizetype at, HTMLTag& tag) {
         HTMLAttribute a;
         a.from = p;
         // The first character always belongs to the name, an "=" included.
-        a.name += asciiLower(text[p++]);
-        while (p < n && !isHTMLTagSpace(text[p]) && text[p] != u'/' && text[p] != u'>' && text[p] != u'=')
-            a.name += asciiLower(text[p++]);
+        ++p;
+        while (p < n && !isHTMLTagSpace(text[p]) && text[p] != u'/' && text[p] != u'>' && text[p] != u'=') ++p;
+        assignLowered(a.name, text, a.from, p);
         a.to = p;
         while (p < n && isHTMLTagSpace(text[p])) ++p;
         if (p < n && text[p] == u'=') {
@@ -444,11 +454,6 @@ bool readHTMLTag(QStringView text, qsizetype at, HTMLTag& tag) {
 }
 
 }  // namespace
-
-bool isHTMLTagSpace(QChar c) {
-    const char16_t u = c.unicode();
-    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\f' || u == u'\r';
-}
 
 HTMLTokenizer::HTMLTokenizer(QStringView text, HTMLForeignContent foreign)
     : text_(text), foreign_(foreign == HTMLForeignContent::AsBrowser ? std::make_unique<ForeignElements>() : nullptr) {}

@@ -17,7 +17,10 @@
 
 // White space between the parts of a tag: blank, tab, line feed, form feed
 // and carriage return.
-bool isHTMLTagSpace(QChar c);
+inline bool isHTMLTagSpace(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\f' || u == u'\r';
+}
 
 struct HTMLAttribute {
     QString name;       // in lower case

@@ -101,40 +101,61 @@ QString sStringFromPtr(const void* p, qsizetype n) {
     return out;
 }
 
-QString sEscapeXML(const QString& s) {
-    const auto special = [](QChar c) { return c == u'&' || c == u'>' || c == u'<' || c == u'"' || c == u'\''; };
-    if (std::none_of(s.begin(), s.end(), special)) return s;
+namespace {
+
+// The text with each character for which `reference` gives a reference
+// written as it; a run of other characters is appended at once, not a
+// character at a time. A text without such characters is shared, not
+// copied.
+template <typename Reference>
+QString withReferences(const QString& s, Reference reference) {
+    const QChar* const text = s.constData();
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n && reference(text[i].unicode()).isNull()) ++i;
+    if (i == n) return s;
     QString out;
-    out.reserve(s.size() + s.size() / 8);
-    for (QChar c : s) {
-        switch (c.unicode()) {
-            case u'&': out += QStringLiteral("&amp;"); break;
-            case u'>': out += QStringLiteral("&gt;"); break;
-            case u'<': out += QStringLiteral("&lt;"); break;
-            case u'"': out += QStringLiteral("&quot;"); break;
-            case u'\'': out += QStringLiteral("&apos;"); break;
-            default: out += c;
-        }
+    out.reserve(n + n / 8 + 8);
+    qsizetype from = 0;
+    for (; i < n; ++i) {
+        const QLatin1String written = reference(text[i].unicode());
+        if (written.isNull()) continue;
+        out.append(text + from, i - from);
+        out += written;
+        from = i + 1;
     }
+    out.append(text + from, n - from);
     return out;
 }
 
-QString escapeAttributeValue(const QString& s) {
-    QString out;
-    out.reserve(s.size());
-    for (const QChar c : s) {
-        switch (c.unicode()) {
-            case u'"': out += QStringLiteral("&quot;"); break;
-            case u'\'': out += QStringLiteral("&apos;"); break;
-            case u'<': out += QStringLiteral("&lt;"); break;
-            case u'>': out += QStringLiteral("&gt;"); break;
-            case u'\t': out += QStringLiteral("&#9;"); break;
-            case u'\n': out += QStringLiteral("&#10;"); break;
-            case u'\r': out += QStringLiteral("&#13;"); break;
-            default: out += c;
+}  // namespace
+
+QString sEscapeXML(const QString& s) {
+    return withReferences(s, [](char16_t c) {
+        switch (c) {
+            case u'&': return QLatin1String("&amp;");
+            case u'>': return QLatin1String("&gt;");
+            case u'<': return QLatin1String("&lt;");
+            case u'"': return QLatin1String("&quot;");
+            case u'\'': return QLatin1String("&apos;");
+            default: return QLatin1String();
         }
-    }
-    return out;
+    });
+}
+
+QString escapeAttributeValue(const QString& s) {
+    return withReferences(s, [](char16_t c) {
+        switch (c) {
+            case u'"': return QLatin1String("&quot;");
+            case u'\'': return QLatin1String("&apos;");
+            case u'<': return QLatin1String("&lt;");
+            case u'>': return QLatin1String("&gt;");
+            case u'\t': return QLatin1String("&#9;");
+            case u'\n': return QLatin1String("&#10;");
+            case u'\r': return QLatin1String("&#13;");
+            default: return QLatin1String();
+        }
+    });
 }
 
 QString sUnescapeXML(const QString& s) {
@@ -203,47 +224,75 @@ int xmlCharacterUnits(const QString& s, qsizetype i) {
 }  // namespace
 
 QString sEncodeNonASCII(const QString& s) {
+    // A C1 control stays as it is: a page read as HTML takes a reference to
+    // one for a Windows-1252 character ("&#x0085;" for "\u2026").
+    const auto kept = [](char16_t c) { return c == u'\t' || (c >= 32 && c < 128) || (c >= 0x80 && c <= 0x9F); };
+    const char16_t* const text = reinterpret_cast<const char16_t*>(s.constData());
+    const qsizetype n = s.size();
     // Nearly every line of a chart holds only tabs and printable ASCII: it is
     // shared, not copied.
-    const auto plain = [](QChar c) { return c == u'\t' || (c.unicode() >= 32 && c.unicode() < 128); };
-    if (std::all_of(s.cbegin(), s.cend(), plain)) return s;
+    qsizetype i = 0;
+    while (i < n && (text[i] == u'\t' || (text[i] >= 32 && text[i] < 128))) ++i;
+    if (i == n) return s;
+    // The kept characters between two references are appended a run at a
+    // time: one call a character made this the chart's costliest step.
     QString out;
-    out.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t c = s[i].unicode();
-        // A C1 control as it is: a page read as HTML takes a reference to
-        // one for a Windows-1252 character ("&#x0085;" for "\u2026").
-        if (c == u'\t' || (c >= 32 && c < 128) || (c >= 0x80 && c <= 0x9F)) {
-            out += QChar(c);
+    out.reserve(n + 16);
+    qsizetype from = 0;
+    while (i < n) {
+        const char16_t c = text[i];
+        if (kept(c)) {
+            ++i;
             continue;
         }
+        out.append(s.constData() + from, i - from);
         switch (xmlCharacterUnits(s, i)) {
-            case 0: appendReference(out, 0xFFFD); break;  // not allowed in XML
+            case 0: appendReference(out, 0xFFFD); ++i; break;  // not allowed in XML
             case 2:
-                appendReference(out, QChar::surrogateToUcs4(c, s[i + 1].unicode()));
-                ++i;
+                appendReference(out, QChar::surrogateToUcs4(c, text[i + 1]));
+                i += 2;
                 break;
-            default: appendReference(out, c);
+            default: appendReference(out, c); ++i;
         }
+        from = i;
     }
+    out.append(s.constData() + from, n - from);
     return out;
 }
 
-QString withXMLCharacters(const QString& s) {
+namespace {
+
+// The text with each unit that XML does not allow replaced by U+FFFD, but a
+// NUL when `keepNUL` is set. A text that holds none is shared, not copied.
+QString withXMLCharactersKeeping(const QString& s, bool keepNUL) {
+    const char16_t* const text = reinterpret_cast<const char16_t*>(s.constData());
+    const qsizetype n = s.size();
+    // How many units from i make a character kept as it is (see
+    // xmlCharacterUnits), 0 for a unit replaced.
+    const auto kept = [&](qsizetype i) -> int {
+        const char16_t c = text[i];
+        if (c >= 32 && c < 0xD800) return 1;  // nearly every character
+        if (c == 0) return keepNUL ? 1 : 0;
+        return xmlCharacterUnits(s, i);
+    };
+    qsizetype i = 0;
+    for (int units; i < n && (units = kept(i)) != 0;) i += units;
+    if (i == n) return s;
     QString out = s;
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        const int units = xmlCharacterUnits(out, i);
-        if (units == 0) out[i] = QChar(0xFFFD);
-        else i += units - 1;
+    QChar* const changed = out.data();  // one copy, made here
+    while (i < n) {
+        const int units = kept(i);
+        if (units == 0) changed[i] = QChar(0xFFFD);
+        i += units ? units : 1;
     }
     return out;
 }
 
-QString withXMLCharactersButNUL(const QString& s) {
-    QString out = withXMLCharacters(s);
-    for (qsizetype at = s.indexOf(QChar(0)); at >= 0; at = s.indexOf(QChar(0), at + 1)) out[at] = QChar(0);
-    return out;
-}
+}  // namespace
+
+QString withXMLCharacters(const QString& s) { return withXMLCharactersKeeping(s, false); }
+
+QString withXMLCharactersButNUL(const QString& s) { return withXMLCharactersKeeping(s, true); }
 
 QString sAddFullStop(const QString& s) {
     qsizetype end = s.size();

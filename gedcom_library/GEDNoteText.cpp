@@ -12,10 +12,18 @@
 
 namespace {
 
-bool containsAnyOf(const QString& text, std::initializer_list<const char*> items) {
-    for (const char* item : items)
-        if (text.contains(QLatin1String(item), Qt::CaseInsensitive))
-            return true;
+// True when the text holds one of `items`, in any letter case; each item
+// begins with `lead`, a character that no other folds to, so only where the
+// text holds it is an item looked for: one pass over the text, where looking
+// for each item over the whole text made this the export's costliest step
+// on notes full of mark-up.
+bool containsAnyOf(const QString& text, char16_t lead, std::initializer_list<const char*> items) {
+    const QStringView view(text);
+    for (qsizetype at = view.indexOf(lead); at >= 0; at = view.indexOf(lead, at + 1)) {
+        const QStringView rest = view.mid(at);
+        for (const char* item : items)
+            if (rest.startsWith(QLatin1String(item), Qt::CaseInsensitive)) return true;
+    }
     return false;
 }
 
@@ -50,17 +58,13 @@ bool separatesWords(QStringView name) {
 }  // namespace
 
 bool bHasHTMLEndTag(const QString& sText) {
-    // Every tag looked for starts with "<": a text without one is answered
-    // at once (notes are looked at for every record of an export).
-    if (!sText.contains(QLatin1Char('<')))
-        return false;
-    return containsAnyOf(sText, {"</a>", "</p>", "</b>", "</i>", "</u>", "<br>", "<br/>", "</div>", "</span>"});
+    // Every tag looked for starts with "<" (notes are looked at for every
+    // record of an export).
+    return containsAnyOf(sText, u'<', {"</a>", "</p>", "</b>", "</i>", "</u>", "<br>", "<br/>", "</div>", "</span>"});
 }
 
 bool bHasHTMLEntity(const QString& sText) {
-    if (!sText.contains(QLatin1Char('&')))
-        return false;
-    return containsAnyOf(sText, {"&amp;", "&gt;", "&lt;", "&quot;", "&apos;"});
+    return containsAnyOf(sText, u'&', {"&amp;", "&gt;", "&lt;", "&quot;", "&apos;"});
 }
 
 QString sNoteTextToHTML(const QString& sText, bool* pUnsafe) {

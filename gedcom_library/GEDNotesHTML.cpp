@@ -216,13 +216,14 @@ QString eventElement(const GEDEventClass& event, const QString& description, con
 
 // The text with "<br/>" before each of its line feeds, in one pass.
 // (QString::replace moves the rest of the text again for every thousand
-// line feeds.)
+// line feeds.) Room for a tag every 64 characters is made at once; the text
+// grows past that, if it must, as any text grows.
 QString withBreakTags(const QString& text) {
     const QStringView view(text);
     qsizetype lf = view.indexOf(u'\n');
     if (lf < 0) return text;
     QString out;
-    out.reserve(text.size() + 5 * view.count(u'\n'));
+    out.reserve(text.size() + text.size() / 64 * 5 + 5);
     qsizetype from = 0;
     for (; lf >= 0; lf = view.indexOf(u'\n', from)) {
         out += view.mid(from, lf - from);

@@ -69,6 +69,11 @@ TEST(TextHelpers, EncodeNonAsciiWritesOnlyReferencesXmlAllows) {
         // A C1 control is copied: a reference to it would read as a
         // Windows-1252 character on a page read as HTML.
         {QString::fromUtf16(u"a\u0085b\u0080\u009F\u00A0"), "a\xC2\x85" "b\xC2\x80\xC2\x9F&#x00A0;"},
+        // Runs of kept characters between references, and halves of a pair
+        // at the end or before another high half.
+        {QString::fromUtf16(u"\u00E9tude \u00E0 c\u00F4t\u00E9 de"), "&#x00E9;tude &#x00E0; c&#x00F4;t&#x00E9; de"},
+        {QString("ab") + QChar(0xD83D), "ab&#xFFFD;"},
+        {QString(QChar(0xD83D)) + QChar(0xD83D) + QChar(0xDE00) + "z", "&#xFFFD;&#x1F600;z"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(sEncodeNonASCII(c.in), c.out) << c.out;
@@ -78,6 +83,13 @@ TEST(TextHelpers, EncodeNonAsciiWritesOnlyReferencesXmlAllows) {
     }
     EXPECT_EQ(withXMLCharacters(QString::fromUtf16(u"a\f\U0001F600\u0000b\t\r\n", 9)),
               QString::fromUtf16(u"a\uFFFD\U0001F600\uFFFDb\t\r\n", 9));
+    EXPECT_EQ(withXMLCharactersButNUL(QString::fromUtf16(u"a\f\U0001F600\u0000b\uFFFF", 7)),
+              QString::fromUtf16(u"a\uFFFD\U0001F600\u0000b\uFFFD", 7));
+    // A text that needs no change is the same text, not a copy.
+    const QString plain = QString::fromUtf8("plain \xC3\xA9 text");
+    EXPECT_TRUE(withXMLCharacters(plain).isSharedWith(plain));
+    const QString ascii = QString::fromUtf8("ascii only");
+    EXPECT_TRUE(sEncodeNonASCII(ascii).isSharedWith(ascii));
     // No length limit.
     EXPECT_EQ(sEncodeNonASCII(QString(40000, QChar(0xE9))).size(), 40000 * 8);
 }

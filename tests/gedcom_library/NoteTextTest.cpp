@@ -21,11 +21,15 @@ TEST(NoteText, PlainTextIsEscapedAndHtmlKept) {
     };
     for (const auto& [text, html] : cases)
         EXPECT_EQ(sNoteTextToHTML(q(text)), q(html)) << text;
-    EXPECT_TRUE(bHasHTMLEndTag(q("x</SPAN>")));
-    EXPECT_TRUE(bHasHTMLEndTag(q("x<br/>")));
-    EXPECT_FALSE(bHasHTMLEndTag(q("<p>open only")));
-    EXPECT_TRUE(bHasHTMLEntity(q("a &Gt; b")));
-    EXPECT_FALSE(bHasHTMLEntity(q("&nbsp;")));
+    const std::pair<const char*, bool> endTags[] = {
+        {"x</SPAN>", true}, {"x<br/>", true}, {"<BR>", true}, {"<b>a</b", false}, {"<p>open only", false},
+        {"< /b>", false}, {"<<</i>", true}, {"</a", false}, {"a</div >", false}, {"", false},
+    };
+    for (const auto& [text, holds] : endTags) EXPECT_EQ(bHasHTMLEndTag(q(text)), holds) << text;
+    const std::pair<const char*, bool> entities[] = {
+        {"a &Gt; b", true}, {"&nbsp;", false}, {"&&&amp", false}, {"&&APOS;", true}, {"& lt;", false}, {"", false},
+    };
+    for (const auto& [text, holds] : entities) EXPECT_EQ(bHasHTMLEntity(q(text)), holds) << text;
 }
 
 // Tooltips: what a browser reads as mark-up goes, text that only looks like

@@ -16,12 +16,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "ChartRun.h"
-#include "SVGApplications.h"
-#include "SVGTree.h"
 #include "BrowserExport.h"
+#include "ChartRun.h"
+#include "ChartableTree.h"
 #include "TreeFileGenerator.h"
-#include "QuietReporter.h"
 
 namespace {
 
@@ -29,21 +27,12 @@ const QString kShare = QStringLiteral(KV_SOURCE_DIR "/share");
 
 // Charts the tree of `file` as an SVG file or an HTML page, again and again.
 void chartRuns(benchmark::State& state, const QString& file, bool svg) {
-    QuietReporter reporter;
-    SVGApplications apps;
-    apps.Initialise(kShare, reporter);
-    SVGTree tree;
-    tree.setReporter(&reporter);
-    tree.setApplications(&apps);
-    tree.LoadFile(std::make_shared<SVGDisplay>(), file, false);
-    for (const auto& [name, value] : {std::pair{"SVGFile", svg ? "True" : "False"}, {"PanZoom", "True"},
-                                      {"NotesData", "True"}, {"NavData", "True"}, {"ProgData", "True"},
-                                      {"Tooltips", "True"}, {"InfoPanels", "True"}, {"Viewpoints", "False"}})
-        tree.GetSettings().set(QLatin1String(name), QLatin1String(value));
-    tree.GetDisplay()->Init(tree.GetSettings());
-    tree.SetAppDict(apps.Load(tree.GetSettings()));
+    ChartableTree t(kShare);
+    t.load(file);
+    t.set({{"SVGFile", svg ? "True" : "False"}, {"PanZoom", "True"}, {"NotesData", "True"}, {"NavData", "True"},
+           {"ProgData", "True"}, {"Tooltips", "True"}, {"InfoPanels", "True"}, {"Viewpoints", "False"}});
 
-    ChartRun run(tree, apps, reporter, kShare);
+    ChartRun run(t.tree, t.apps, t.reporter, kShare);
     qint64 bytes = 0;
     for (auto _ : state) {
         const QStringList files = run.ProcessTree(file);

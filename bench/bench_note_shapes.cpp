@@ -39,13 +39,11 @@
 
 #include "BrowserExport.h"
 #include "ChartRun.h"
+#include "ChartableTree.h"
 #include "GEDControlClass.h"
 #include "GEDDocClass.h"
 #include "GEDIndiClass.h"
 #include "GedcomGenerator.h"
-#include "QuietReporter.h"
-#include "SVGApplications.h"
-#include "SVGTree.h"
 
 namespace {
 
@@ -225,19 +223,10 @@ void BM_TreeLoad(benchmark::State& state, int shape, std::size_t bytes) {
 
 void BM_Chart(benchmark::State& state, int shape, std::size_t bytes) {
     const QString file = treeOf(shape, bytes);
-    QuietReporter reporter;
-    SVGApplications apps;
-    apps.Initialise(kShare, reporter);
-    SVGTree tree;
-    tree.setReporter(&reporter);
-    tree.setApplications(&apps);
-    tree.LoadFile(std::make_shared<SVGDisplay>(), file, false);
-    for (const auto& [name, value] :
-         {std::pair{"SVGFile", "False"}, {"NotesData", "True"}, {"Tooltips", "True"}, {"InfoPanels", "True"}})
-        tree.GetSettings().set(QLatin1String(name), QLatin1String(value));
-    tree.GetDisplay()->Init(tree.GetSettings());
-    tree.SetAppDict(apps.Load(tree.GetSettings()));
-    ChartRun run(tree, apps, reporter, kShare);
+    ChartableTree t(kShare);
+    t.load(file);
+    t.set({{"SVGFile", "False"}, {"NotesData", "True"}, {"Tooltips", "True"}, {"InfoPanels", "True"}});
+    ChartRun run(t.tree, t.apps, t.reporter, kShare);
     for (auto _ : state) run.ProcessTree(file);
 }
 

@@ -21,11 +21,9 @@
 #include "AppError.h"
 #include "BrowserExport.h"
 #include "ChartRun.h"
+#include "ChartableTree.h"
 #include "GEDControlClass.h"
 #include "GEDDocClass.h"
-#include "QuietReporter.h"
-#include "SVGApplications.h"
-#include "SVGTree.h"
 
 namespace {
 
@@ -64,25 +62,12 @@ int main(int argc, char** argv) {
             timed("export", [&] { tree = browser.exportTo(QFileInfo(args[3]).absoluteFilePath()); });
             std::printf("tree %s\n", qPrintable(tree));
         } else if (step == u"chart" && (args.size() == 3 || (args.size() == 4 && args[3] == u"svg"))) {
-            QuietReporter reporter;
-            SVGApplications apps;
-            apps.Initialise(kShare, reporter);
-            SVGTree tree;
-            tree.setReporter(&reporter);
-            tree.setApplications(&apps);
-            timed("tree", [&] { tree.LoadFile(std::make_shared<SVGDisplay>(), file, false); });
-            for (const auto& [name, value] : {std::pair{"SVGFile", args.size() == 4 ? "True" : "False"},
-                                              {"PanZoom", "True"},
-                                              {"NotesData", "True"},
-                                              {"NavData", "True"},
-                                              {"ProgData", "True"},
-                                              {"Tooltips", "True"},
-                                              {"InfoPanels", "True"},
-                                              {"Viewpoints", "False"}})
-                tree.GetSettings().set(QLatin1String(name), QLatin1String(value));
-            tree.GetDisplay()->Init(tree.GetSettings());
-            tree.SetAppDict(apps.Load(tree.GetSettings()));
-            ChartRun run(tree, apps, reporter, kShare);
+            ChartableTree t(kShare);
+            timed("tree", [&] { t.load(file); });
+            t.set({{"SVGFile", args.size() == 4 ? "True" : "False"}, {"PanZoom", "True"}, {"NotesData", "True"},
+                   {"NavData", "True"}, {"ProgData", "True"}, {"Tooltips", "True"}, {"InfoPanels", "True"},
+                   {"Viewpoints", "False"}});
+            ChartRun run(t.tree, t.apps, t.reporter, kShare);
             timed("chart", [&] { run.ProcessTree(file); });
         } else {
             return usage();

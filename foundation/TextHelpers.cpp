@@ -270,17 +270,26 @@ QString withXMLCharactersKeeping(const QString& s, bool keepNUL) {
     // How many units from i make a character kept as it is (see
     // xmlCharacterUnits), 0 for a unit replaced.
     const auto kept = [&](qsizetype i) -> int {
-        const char16_t c = text[i];
-        if (c >= 32 && c < 0xD800) return 1;  // nearly every character
-        if (c == 0) return keepNUL ? 1 : 0;
+        if (text[i] == 0) return keepNUL ? 1 : 0;
         return xmlCharacterUnits(s, i);
     };
+    // Nearly every character lies from U+0020 to U+D7FF: one comparison.
+    const auto plain = [](char16_t c) { return char16_t(c - 32) < char16_t(0xD800 - 32); };
     qsizetype i = 0;
-    for (int units; i < n && (units = kept(i)) != 0;) i += units;
-    if (i == n) return s;
+    for (;;) {
+        while (i < n && plain(text[i])) ++i;
+        if (i == n) return s;
+        const int units = kept(i);
+        if (units == 0) break;
+        i += units;
+    }
     QString out = s;
     QChar* const changed = out.data();  // one copy, made here
     while (i < n) {
+        if (plain(text[i])) {
+            ++i;
+            continue;
+        }
         const int units = kept(i);
         if (units == 0) changed[i] = QChar(0xFFFD);
         i += units ? units : 1;

@@ -49,7 +49,15 @@ const Element* findElement(const QString& name) {
 }
 
 bool allows(const Element& element, const QString& attribute) {
-    return QStringView(element.attributes).contains(QString(u' ' + attribute + u' '));
+    // The list is the names, each between blanks: a name is allowed where it
+    // stands there whole. (No text is made for each attribute of a note.)
+    const QStringView names(element.attributes);
+    if (attribute.isEmpty()) return false;
+    for (qsizetype at = names.indexOf(attribute); at >= 0; at = names.indexOf(attribute, at + 1))
+        if (at > 0 && names[at - 1] == u' ' && at + attribute.size() < names.size() &&
+            names[at + attribute.size()] == u' ')
+            return true;
+    return false;
 }
 
 bool isURLAttribute(const QString& name) { return QStringView(name) == u"href" || QStringView(name) == u"src"; }
@@ -187,11 +195,20 @@ void appendTag(QString& out, QStringView text, qsizetype at, const HTMLTag& tag,
     // "<b/>" opens a b element to a browser, as "<b>" does.
     if (element->kind != ElementKind::Void) push(open, *element);
     out += u'<' + tag.name;
+    // A browser keeps the first of attributes of one name. A tag's few
+    // attributes are compared with those before them; a set is kept only for
+    // a tag of many, so that any number is read in linear time.
+    constexpr qsizetype kFewAttributes = 16;
     QSet<QString> seen;
-    for (const HTMLAttribute& a : tag.attributes) {
-        // A browser keeps the first of attributes of one name.
-        if (seen.contains(a.name)) continue;
-        seen.insert(a.name);
+    for (qsizetype i = 0; i < tag.attributes.size(); ++i) {
+        const HTMLAttribute& a = tag.attributes[i];
+        if (tag.attributes.size() <= kFewAttributes) {
+            const auto sameName = [&a](const HTMLAttribute& b) { return b.name == a.name; };
+            if (std::any_of(tag.attributes.cbegin(), tag.attributes.cbegin() + i, sameName)) continue;
+        } else {
+            if (seen.contains(a.name)) continue;
+            seen.insert(a.name);
+        }
         if (!allows(*element, a.name) || (isURLAttribute(a.name) && !isSafeLink(a.value))) {
             unsafe = true;
             continue;

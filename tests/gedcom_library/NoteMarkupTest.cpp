@@ -165,6 +165,11 @@ TEST(NoteMarkup, TextAndTagsThatAreNoMarkUp) {
         {"<a href='http://x'\ntarget='_blank'>x</a>", "<a href=\"http://x\" target=\"_blank\">x</a>", false},
         {"<img alt='a\nb' src=x>", "<img alt=\"a&#10;b\" src=\"x\">", false},
         {"<a href='http://ok' HREF='javascript:x'>x</a\n>", "<a href=\"http://ok\">x</a>", false},
+        // So in a tag of many attributes; only whole names that the element
+        // allows are kept, not parts of them.
+        {"<a d0 d1 d2 d3 d4 d5 d6 d7 d8 d9 d10 d11 d12 d13 d14 d15 d16 href='http://ok' target=t href='javascript:x'>x</a>",
+         "<a href=\"http://ok\" target=\"t\">x</a>", true},
+        {"<img lt=1 al=2 sr=3 rc=4 src=x alt=y>", "<img src=\"x\" alt=\"y\">", true},
     };
     expectCases(std::begin(cases), std::end(cases));
 }

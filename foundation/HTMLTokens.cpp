@@ -551,11 +551,32 @@ QString htmlURLScheme(QStringView value) {
     return i < u.size() && u[i] == u':' ? u.left(i).toString().toLower() : QString();
 }
 
+namespace {
+
+// True when the text holds "href" or "src" in any case of ASCII letters, as
+// the name of an attribute that holds an address is read (see readHTMLTag):
+// one pass over the text, where a search in any letter case of Unicode for
+// each of them took a fifth of a chart run.
+bool mayNameAnAddress(QStringView text) {
+    const auto holdsAt = [text](qsizetype at, QLatin1String rest) {
+        if (at + rest.size() > text.size()) return false;
+        for (qsizetype k = 0; k < rest.size(); ++k)
+            if (asciiLower(text[at + k]) != QLatin1Char(rest[k])) return false;
+        return true;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode() | 0x20;  // "H" and "h", "S" and "s"
+        if ((c == u'h' && holdsAt(i + 1, QLatin1String("ref"))) || (c == u's' && holdsAt(i + 1, QLatin1String("rc"))))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 QString withoutScriptAddresses(const QString& html) {
     // Without those names in it, no tag of the text has such an attribute.
-    if (!html.contains(u'<') ||
-        (!html.contains(u"href", Qt::CaseInsensitive) && !html.contains(u"src", Qt::CaseInsensitive)))
-        return html;
+    if (!html.contains(u'<') || !mayNameAnAddress(html)) return html;
     // Each such attribute is taken out with its name and value; what stood
     // around it stays, so every other part of the tag reads as before. Two
     // neighbours would read differently when simply joined: an attribute

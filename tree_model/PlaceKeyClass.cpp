@@ -260,7 +260,17 @@ QString PlaceKeyClass::expandValue(QStringView value, bool bLocal) const {
         if (passed && r.size() > 0 && !(bLocal && r.at(0) == u'?')) {
             expanded = true;
         } else {
+            // Only the "$" goes; where the passes found the first ":" of
+            // the value's own text stays known (it holds of the value, from
+            // any start), or each "$" of a long run would look for it again
+            // over the whole rest.
+            const QChar* colonFrom = r.colonFrom;
+            const QChar* colonAt = r.colonAt;
             r = before;
+            if (colonFrom && (!r.colonFrom || colonFrom < r.colonFrom)) {
+                r.colonFrom = colonFrom;
+                r.colonAt = colonAt;
+            }
             r.dropFirst();
         }
     }

@@ -96,6 +96,32 @@ TEST(PlaceKeys, AValueOfManyReferencesIsExpandedOnce) {
     EXPECT_EQ(p.ExpandAllHTMLURLs("<img src='" + chain + "$nokey:a\\b'>", false), "<img src='nokey:a\\\\b'>");
 }
 
+// A "$" that leads to no place goes alone, however many stand before the
+// first ":" and whatever follows it; what is left reads on as before.
+TEST(PlaceKeys, DollarsThatLeadNowhereGoOneByOne) {
+    PlaceKeyClass p;
+    p.Define("web", "http://example.org/w/", "");
+    p.Define("col", "http://c.org:8080/", "");
+    p.Define("empty", "", "");
+    p.Define("two", "$web:t:", "");
+    const std::pair<QString, QString> cases[] = {
+        {"$$$$nokey:$$web:x", "nokey:$$web:x"},
+        {"$$$$we:b:x", "we:b:x"},
+        {"$$$col:y", "http://c.org:8080/y"},
+        {"$$:$web:x", ":$web:x"},
+        {"$$$two:z", "http://example.org/w/t:z"},
+        {"$$$empty:$$web:q", "empty:$$web:q"},
+        {"$$web$$:x", "web$$:x"},
+        {"$$$$$", ""},
+        {"$$a:$$$web:b:c", "a:$$$web:b:c"},
+        {QString(100000, u'$') + "nokey:$web:x", "nokey:$web:x"},
+        {QString(100000, u'$') + "web:" + QString(100000, u'$') + ":x", "http://example.org/w/" + QString(100000, u'$') + ":x"},
+    };
+    for (const auto& [value, expanded] : cases)
+        EXPECT_EQ(p.ExpandAllHTMLURLs("<a href=\"" + value + "\">", false), "<a href=\"" + expanded + "\">")
+            << value.left(40).toStdString();
+}
+
 // Inputs the fuzzer found, by what they showed: the fuzzer's bytes, of which
 // the first picks the local folders (odd) or the internet locations and the
 // rest is the text, read as UTF-8; and what the text becomes.

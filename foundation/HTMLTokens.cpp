@@ -380,9 +380,6 @@ private:
 
 namespace {
 
-// Reads the tag whose "<" stands at `at`, step by step as a browser's
-// tokenizer does. False when the "<" begins no tag (a browser shows it as
-// text; the tag's name is then empty) or when the text ends inside the tag.
 // The characters of the text from `from` to `to`, ASCII letters in lower
 // case, as `out`; its buffer is kept when it has room.
 void assignLowered(QString& out, QStringView text, qsizetype from, qsizetype to) {
@@ -391,6 +388,9 @@ void assignLowered(QString& out, QStringView text, qsizetype from, qsizetype to)
     for (qsizetype i = from; i < to; ++i) *lowered++ = asciiLower(text[i]);
 }
 
+// Reads the tag whose "<" stands at `at`, step by step as a browser's
+// tokenizer does. False when the "<" begins no tag (a browser shows it as
+// text; the tag's name is then empty) or when the text ends inside the tag.
 bool readHTMLTag(QStringView text, qsizetype at, HTMLTag& tag) {
     const qsizetype n = text.size();
     qsizetype p = at + 1;

@@ -158,14 +158,24 @@ QString escapeAttributeValue(const QString& s) {
     });
 }
 
+qsizetype xmlReferenceAt(QStringView text, qsizetype at, QChar* character) {
+    static const std::pair<QStringView, QChar> references[] = {
+        {u"&apos;", u'\''}, {u"&quot;", u'"'}, {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&amp;", u'&'}};
+    const QStringView rest = text.mid(at);
+    for (const auto& [reference, c] : references)
+        if (rest.startsWith(reference)) {
+            if (character) *character = c;
+            return reference.size();
+        }
+    return 0;
+}
+
 QString sUnescapeXML(const QString& s) {
     // One pass over the text: each of the five references becomes its
     // character, and the "&" that "&amp;" leaves begins nothing ("&amp;lt;"
     // is "&lt;"). (Replacing one reference after the other reads the whole
     // text five times, and moves the rest of it again for every thousand
     // references.)
-    static const std::pair<QStringView, QChar> references[] = {
-        {u"&apos;", u'\''}, {u"&quot;", u'"'}, {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&amp;", u'&'}};
     const QStringView text(s);
     qsizetype amp = text.indexOf(u'&');
     if (amp < 0) return s;
@@ -173,14 +183,12 @@ QString sUnescapeXML(const QString& s) {
     out.reserve(s.size());
     qsizetype from = 0;
     for (; amp >= 0; amp = text.indexOf(u'&', amp + 1)) {
-        const QStringView rest = text.mid(amp);
-        for (const auto& [reference, character] : references)
-            if (rest.startsWith(reference)) {
-                out += text.mid(from, amp - from);
-                out += character;
-                from = amp + reference.size();
-                break;
-            }
+        QChar character;
+        const qsizetype length = xmlReferenceAt(text, amp, &character);
+        if (length == 0) continue;
+        out += text.mid(from, amp - from);
+        out += character;
+        from = amp + length;
     }
     if (from == 0) return s;
     out += text.mid(from);
@@ -190,16 +198,13 @@ QString sUnescapeXML(const QString& s) {
 QString sReescapeXML(const QString& s) { return sEscapeXML(sUnescapeXML(s)); }
 
 QString protectEntityAmpersands(const QString& s) {
-    static const QStringView kNames[] = {u"amp;", u"lt;", u"gt;", u"quot;", u"apos;"};
     qsizetype amp = s.indexOf(u'&');
     if (amp < 0) return s;
     QString out;
     out.reserve(s.size() + 8);
     qsizetype from = 0;
     for (; amp >= 0; amp = s.indexOf(u'&', amp + 1)) {
-        const QStringView rest = QStringView(s).mid(amp + 1);
-        if (std::none_of(std::begin(kNames), std::end(kNames), [rest](QStringView n) { return rest.startsWith(n); }))
-            continue;
+        if (xmlReferenceAt(s, amp) == 0) continue;
         out += QStringView(s).mid(from, amp + 1 - from);
         out += QStringLiteral("amp;");
         from = amp + 1;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <QString>
+#include <QStringView>
 
 // Small text, XML, name, number and date helpers used throughout the system.
 // Numbers are read and written with "." as the decimal separator whatever the
@@ -48,6 +49,9 @@ QString sEscapeXML(const QString& s);
 QString escapeAttributeValue(const QString& s);
 // The five entity references of sEscapeXML back to characters ("&amp;" last).
 QString sUnescapeXML(const QString& s);
+// The length of the one of those five references that begins at `at`, and
+// its character in `character` when given; 0 where none begins.
+qsizetype xmlReferenceAt(QStringView text, qsizetype at, QChar* character = nullptr);
 // Escapes text that may already hold those entities exactly once.
 QString sReescapeXML(const QString& s);
 // The text written so that sUnescapeXML reads it back as it is: each "&"

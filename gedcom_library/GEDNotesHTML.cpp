@@ -44,10 +44,6 @@ char32_t numericReference(const QString& html, qsizetype at, qsizetype& end) {
 // false when the HTML holds a "<" or a reference whose character this does
 // not know.
 bool plainWords(const QString& html, QString& words) {
-    static const std::pair<QLatin1String, QChar> named[] = {
-        {QLatin1String("&amp;"), u'&'},   {QLatin1String("&lt;"), u'<'},   {QLatin1String("&gt;"), u'>'},
-        {QLatin1String("&quot;"), u'"'}, {QLatin1String("&apos;"), u'\''},
-    };
     if (html.contains(u'<')) return false;
     words.reserve(html.size());
     for (qsizetype i = 0; i < html.size();) {
@@ -57,16 +53,12 @@ bool plainWords(const QString& html, QString& words) {
             ++i;
             continue;
         }
-        const QStringView rest = QStringView(html).mid(i);
-        bool found = false;
-        for (const auto& [reference, character] : named)
-            if (rest.startsWith(reference)) {
-                words += character;
-                i += reference.size();
-                found = true;
-                break;
-            }
-        if (found) continue;
+        QChar character;
+        if (const qsizetype length = xmlReferenceAt(html, i, &character)) {
+            words += character;
+            i += length;
+            continue;
+        }
         const QChar next = i + 1 < html.size() ? html.at(i + 1) : QChar();
         if (next == u'#') {
             qsizetype end = i;

@@ -85,6 +85,9 @@ FormSVG::FormSVG(QWidget* parent)
     windowPeers.openChart = [](const QString& file, Reporter& reporter) { ShellOpen(file, reporter); };
     windowPeers.exportToGedcom = [](SVGTree& tree, const QString& file) { tree.ExportToGEDCOM(file); };
     MainWindowLink::attach(this, logReporter.get());
+    // The session manager asks the program to save its work before the
+    // desktop session ends, when no question may be asked.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &FormSVG::saveAtSessionEnd);
 }
 
 FormSVG::~FormSVG() {

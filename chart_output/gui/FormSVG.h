@@ -68,6 +68,11 @@ public:
     void mnuSaveAs_Click();
     void cmdExit_Click();
     void mnuExit_Click();
+    // The desktop session is ending (the session manager asks the program to
+    // save its work): a tree loaded in full and unsaved is saved, as Exit
+    // saves it, without a question. A tree that did not load in full is not
+    // written over its file; that and a failing save are logged, not shown.
+    void saveAtSessionEnd();
     void mnuLoadGEDCOM_Click();
     void mnuExportToGEDCOM_Click();
     void mnuSaveProgressMsgs_Click();

@@ -1,6 +1,8 @@
 // The commands of the main window: its buttons and menus.
 #include "FormSVG.h"
 
+#include <exception>
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -297,6 +299,25 @@ void FormSVG::cmdExit_Click() {
 }
 
 void FormSVG::mnuExit_Click() { cmdExit_Click(); }
+
+void FormSVG::saveAtSessionEnd() {
+    if (!oTree || !oTree->IsUnsaved()) return;
+    if (oTree->IsIncompletelyLoaded()) {
+        logReporter->logLine(QStringLiteral("The session is ending: the changes were not saved, as the tree "
+                                            "definition file ") +
+                                 oTree->GetTreeFile() + QStringLiteral(" was not loaded in full"),
+                             LogColour::Red);
+        return;
+    }
+    // Red log lines also go to standard error, which outlives the session.
+    try {
+        oTree->SaveToFile();
+    } catch (const AppError& error) {
+        logReporter->logLine(error.description, LogColour::Red);
+    } catch (const std::exception& error) {
+        logReporter->logLine(QString::fromLocal8Bit(error.what()), LogColour::Red);
+    }
+}
 
 // ---- Other windows, export, the log
 

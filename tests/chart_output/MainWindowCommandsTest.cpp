@@ -1,6 +1,8 @@
 // The commands of the main window: loading, new trees, editing, designing,
 // charts, saving, the progress log and leaving.
+#include <QGuiApplication>
 #include <QMenu>
+#include <QSessionManager>
 #include <QTest>
 #include <QTextCursor>
 
@@ -626,6 +628,75 @@ TEST_F(MainWindowTest, ExitAsksBeforeLeavingATreeThatDidNotLoadInFull) {
     window->cmdExit_Click();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(readFile(tree), content);
+}
+
+// The end of the desktop session is an Exit no one may be asked about: a tree
+// loaded in full and unsaved is saved; one that did not load in full is not
+// written over its file; a saved tree is not written again; a save that fails
+// is logged. No box is shown in any case, and the window stays as it was.
+TEST_F(MainWindowTest, SessionEndSavesATreeLoadedInFullWithoutAsking) {
+    window->show();
+    window->saveAtSessionEnd();  // no tree yet
+    EXPECT_TRUE(boxes.shown.isEmpty());
+
+    const QByteArray full = "H Title=Small\nP ann=f(1,1):Ann|Ann|\nP bob=m(2,1):Bob|Bob|\n";
+    const QByteArray cut = "H Title=Cut\nP ann=f(1,1):Ann|A|\nZ what is this\nP bob=m(2,1):Bob|B|\n";
+    enum class Edit { None, NewPerson, Unsavable };
+    struct Case {
+        const char* what;
+        QByteArray content;
+        Edit edit;
+        bool written;
+        const char* logged;  // the log's last line starts so; null: not checked
+    };
+    const QList<Case> cases = {
+        {"unsaved, loaded in full", full, Edit::NewPerson, true, "Saving changes to tree definition file: "},
+        {"unsaved, not loaded in full", cut, Edit::NewPerson, false, "The session is ending: the changes were not"},
+        {"saved", full, Edit::None, false, nullptr},
+        {"unsaved, failing to save", full, Edit::Unsavable, false, "The tree cannot be saved: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString tree = writeTree("TreeSession.txt", c.content);
+        boxes.answers.push_back(QMessageBox::Ok);  // the unknown record's warning, when there is one
+        window->LoadTreeFile(tree);
+        boxes.answers.clear();
+        if (c.edit == Edit::NewPerson) changeTree();
+        if (c.edit == Edit::Unsavable) {
+            window->tree()->GetPersons().value("ann")->SetText("two\nlines");
+            window->tree()->SetUnsaved(true);
+        }
+        const bool wasUnsaved = window->tree()->IsUnsaved();
+        boxes.shown.clear();
+
+        window->saveAtSessionEnd();
+        EXPECT_TRUE(boxes.shown.isEmpty());
+        EXPECT_TRUE(window->isVisible());
+        if (c.written) {
+            EXPECT_TRUE(readFile(tree).contains("P cid=m(3,1):Cid"));
+            EXPECT_FALSE(window->tree()->IsUnsaved());
+        } else {
+            EXPECT_EQ(readFile(tree), c.content);
+            EXPECT_EQ(window->tree()->IsUnsaved(), wasUnsaved);
+        }
+        if (c.logged) {
+            const QString last = logLines().last();
+            EXPECT_TRUE(last.startsWith(QLatin1String(c.logged))) << last.toStdString();
+        }
+    }
+}
+
+// The program answers the session manager's request to save its work.
+TEST_F(MainWindowTest, TheSessionManagersRequestToSaveReachesTheWindow) {
+    auto* manager = qApp->findChild<QSessionManager*>();
+    if (!manager) GTEST_SKIP() << "This Qt has no session manager";
+    const QString tree = writeSmallTree();
+    load(tree);
+    changeTree();
+    Q_EMIT qApp->commitDataRequest(*manager);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_TRUE(readFile(tree).contains("P cid=m(3,1):Cid"));
+    EXPECT_FALSE(window->tree()->IsUnsaved());
 }
 
 TEST_F(MainWindowTest, CloseBoxAsksOnlyForUnsavedChangesAndSavesNothing) {

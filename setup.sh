@@ -8,6 +8,10 @@
 #   setup.sh [--dry-run] [targets]
 #       that and what the tests and benchmarks need; builds everything (or
 #       the targets given)
+#   setup.sh [--dry-run] --fuzz
+#       what the program needs and what bench/fuzz/run-notes-fuzzers.sh
+#       adds to build the fuzz harnesses; builds nothing (that script builds
+#       them with clang into build-fuzz/)
 #
 # --dry-run lists the packages the step needs, each marked installed or
 # missing, and changes nothing.
@@ -38,24 +42,30 @@ test_packages=(
 # npm: Debian's package, unless a nodejs that brings its own npm is installed
 # (Debian's npm conflicts with such a nodejs).
 command -v npm >/dev/null 2>&1 || test_packages+=(npm)
+# The fuzz harnesses only: clang with libFuzzer's and the sanitizers' runtimes,
+# and Google Benchmark, as the harnesses are part of the benchmarks' folder.
+# The tests never build the harnesses, so the test set-up (and CI with it)
+# does not install clang and its LLVM, several hundred megabytes.
+fuzz_packages=(clang-14 libclang-rt-14-dev libbenchmark-dev)
 
 dry_run=0
-with_tests=1
+step=tests
 targets=()
 for arg in "$@"; do
   case "$arg" in
     --dry-run) dry_run=1 ;;
-    --program) with_tests=0 ;;
+    --program) step=program ;;
+    --fuzz) step=fuzz ;;
     *) targets+=("$arg") ;;
   esac
 done
 
 packages=("${program_packages[@]}")
-if [ "$with_tests" -eq 1 ]; then
-  packages+=("${test_packages[@]}")
-else
-  [ ${#targets[@]} -gt 0 ] || targets=(kvora kv_share_data)
-fi
+case "$step" in
+  tests) packages+=("${test_packages[@]}") ;;
+  fuzz) packages+=("${fuzz_packages[@]}") ;;
+  program) [ ${#targets[@]} -gt 0 ] || targets=(kvora kv_share_data) ;;
+esac
 
 # One query for every package: the names dpkg reports installed. dpkg-query
 # fails when it has never heard of a package (a fresh machine), yet still
@@ -82,6 +92,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get update -qq
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+[ "$step" != fuzz ] || exit 0
 
 # The program alone is configured without the test and benchmark libraries;
 # asking for the tests later configures the same build folder again with them.
@@ -90,10 +101,10 @@ fi
 build_type="${KV_BUILD_TYPE:-RelWithDebInfo}"
 build="build${KV_SANITIZE:+-san}"
 if [ ! -f "$build/build.ninja" ]; then
-  switch=$([ "$with_tests" -eq 1 ] && echo ON || echo OFF)
+  switch=$([ "$step" = tests ] && echo ON || echo OFF)
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
     -DKV_BUILD_TESTS="$switch" -DKV_BUILD_BENCH="$switch" ${KV_SANITIZE:+-DKV_ASAN=ON -DKV_UBSAN=ON}
-elif [ "$with_tests" -eq 1 ] && ! { grep -q '^KV_BUILD_TESTS:BOOL=ON' "$build/CMakeCache.txt" &&
+elif [ "$step" = tests ] && ! { grep -q '^KV_BUILD_TESTS:BOOL=ON' "$build/CMakeCache.txt" &&
     grep -q '^KV_BUILD_BENCH:BOOL=ON' "$build/CMakeCache.txt"; }; then
   cmake -S . -B "$build" -DKV_BUILD_TESTS=ON -DKV_BUILD_BENCH=ON
 fi

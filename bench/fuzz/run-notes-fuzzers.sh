@@ -2,7 +2,9 @@
 # Builds the fuzz harnesses of every step that reads or rewrites a note's
 # text (clang-14 with the address and undefined-behaviour sanitizers and the
 # standard library's index checks, in build-fuzz/) and runs each of them for
-# a while, several at once. Run it before a change to notes lands:
+# a while, several at once; what the build needs and the machine lacks
+# (clang-14, libFuzzer's runtime) is installed first, with sudo, by
+# setup.sh --fuzz. Run it before a change to notes lands:
 #
 #   bench/fuzz/run-notes-fuzzers.sh [seconds per harness] [harnesses at once] [harness ...]
 #
@@ -26,6 +28,9 @@ all=(fuzz_html_tokens fuzz_note_markup fuzz_script_addresses fuzz_place_keys fuz
      fuzz_note_text fuzz_note_lines fuzz_note_gedcom fuzz_gedcom_lines fuzz_gedcom)
 harnesses=("$@")
 [ ${#harnesses[@]} -gt 0 ] || harnesses=("${all[@]}")
+
+# clang-14 with libFuzzer, and what else the build needs, installed when missing.
+"$root/setup.sh" --fuzz
 
 build=build-fuzz
 if [ ! -f "$build/build.ninja" ]; then

@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
 # Starting the program (run.sh) installs what the program needs and none of
 # the packages only the tests and benchmarks use; the test set-up installs
-# those too. Reads the lists through setup.sh --dry-run, which changes nothing.
+# those too. The fuzz script's set-up installs clang with libFuzzer, which
+# neither of the others installs. Reads the lists through setup.sh --dry-run,
+# which changes nothing.
 set -euo pipefail
 setup="$1"
 run="$2"
+fuzz_script="$3"
 
 test_only=(libgtest-dev libgmock-dev libbenchmark-dev chromium chromium-driver nodejs libgedcom-perl xvfb openbox npm)
 # What the program itself cannot do without.
 program_needs=(qt6-base-dev libwmf-dev libuemf-dev libmimalloc-dev fonts-urw-base35 xdg-utils)
 
+# What building the fuzz harnesses needs beside the program's packages.
+fuzz_only=(clang-14 libclang-rt-14-dev)
+fuzz_needs=("${fuzz_only[@]}" libbenchmark-dev)
+
 program=" $("$setup" --dry-run --program | cut -d' ' -f1 | tr '\n' ' ') "
 all=" $("$setup" --dry-run | cut -d' ' -f1 | tr '\n' ' ') "
+fuzz=" $("$setup" --dry-run --fuzz | cut -d' ' -f1 | tr '\n' ' ') "
 
 failed=0
 for p in "${test_only[@]}"; do
@@ -36,6 +44,24 @@ for p in $program; do
     echo "the test set-up does not install the program's package $p"
     failed=1
   fi
+  if [[ "$fuzz" != *" $p "* ]]; then
+    echo "the fuzz set-up does not install the program's package $p"
+    failed=1
+  fi
+done
+for p in "${fuzz_needs[@]}"; do
+  if [[ "$fuzz" != *" $p "* ]]; then
+    echo "the fuzz set-up does not install $p"
+    failed=1
+  fi
+done
+# The tests never build the harnesses: neither starting the program nor the
+# test set-up (CI's) installs clang.
+for p in "${fuzz_only[@]}"; do
+  if [[ "$program" == *" $p "* || "$all" == *" $p "* ]]; then
+    echo "a set-up other than the fuzz one would install $p"
+    failed=1
+  fi
 done
 # On a fresh machine dpkg has never heard of most packages: dpkg-query then
 # reports the ones it knows and fails. The set-up must go on and count the
@@ -58,6 +84,10 @@ elif [[ "$fresh" != *"cmake installed"* || "$fresh" != *"qt6-base-dev missing"* 
 fi
 if ! grep -q 'setup.sh" --program' "$run"; then
   echo "run.sh does not ask setup.sh for the program alone"
+  failed=1
+fi
+if ! grep -q 'setup.sh" --fuzz' "$fuzz_script"; then
+  echo "the fuzz script does not ask setup.sh for what the harnesses need"
   failed=1
 fi
 [ "$failed" -eq 0 ] && echo "package lists as expected"

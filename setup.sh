@@ -70,7 +70,16 @@ esac
 # One query for every package: the names dpkg reports installed. dpkg-query
 # fails when it has never heard of a package (a fresh machine), yet still
 # reports the rest, so its status is not the answer.
-installed=" $({ dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true; } |
+# The test step's dry run also names what the fuzz command adds (it installs
+# those itself, through --fuzz), so one dry run shows everything the README's
+# commands may install.
+also_listed=()
+if [ "$step" = tests ]; then
+  for p in "${fuzz_packages[@]}"; do
+    [[ " ${packages[*]} " == *" $p "* ]] || also_listed+=("$p")
+  done
+fi
+installed=" $({ dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" "${also_listed[@]}" 2>/dev/null || true; } |
   awk '$NF == "installed" && $(NF-1) == "ok" { print $1 }' | tr '\n' ' ') "
 missing=()
 for p in "${packages[@]}"; do
@@ -80,6 +89,10 @@ done
 if [ "$dry_run" -eq 1 ]; then
   for p in "${packages[@]}"; do
     if [[ "$installed" == *" $p "* ]]; then echo "$p installed"; else echo "$p missing"; fi
+  done
+  for p in "${also_listed[@]}"; do
+    if [[ "$installed" == *" $p "* ]]; then state=installed; else state=missing; fi
+    echo "$p $state, for the fuzz command only (setup.sh --fuzz)"
   done
   exit 0
 fi

@@ -18,7 +18,10 @@ fuzz_only=(clang-14 libclang-rt-14-dev)
 fuzz_needs=("${fuzz_only[@]}" libbenchmark-dev)
 
 program=" $("$setup" --dry-run --program | cut -d' ' -f1 | tr '\n' ' ') "
-all=" $("$setup" --dry-run | cut -d' ' -f1 | tr '\n' ' ') "
+dry_run="$("$setup" --dry-run)"
+all=" $(grep -v 'for the fuzz command only' <<<"$dry_run" | cut -d' ' -f1 | tr '\n' ' ') "
+# The test step's dry run names what the fuzz command adds, without installing it.
+fuzz_named=" $(grep 'for the fuzz command only' <<<"$dry_run" | cut -d' ' -f1 | tr '\n' ' ') "
 fuzz=" $("$setup" --dry-run --fuzz | cut -d' ' -f1 | tr '\n' ' ') "
 
 failed=0
@@ -52,6 +55,12 @@ done
 for p in "${fuzz_needs[@]}"; do
   if [[ "$fuzz" != *" $p "* ]]; then
     echo "the fuzz set-up does not install $p"
+    failed=1
+  fi
+done
+for p in "${fuzz_only[@]}"; do
+  if [[ "$fuzz_named" != *" $p "* ]]; then
+    echo "the test set-up's dry run does not name $p, which the fuzz command needs"
     failed=1
   fi
 done

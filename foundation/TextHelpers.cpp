@@ -1,9 +1,11 @@
 #include "TextHelpers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "TextCoreErrors.h"
@@ -352,6 +354,24 @@ QString sMakeValidName(const QString& s, const QString& prefix) {
         if (!isNameChar(c)) c = u'_';
     if (name.isEmpty() || !isAsciiLetter(name[0])) name.prepend(prefix);
     return name;
+}
+
+bool isRegnalNumeral(QStringView word) {
+    // The tens are the leading run of X and L, the units the rest; each must
+    // be one of the usual forms (an empty one included).
+    static constexpr std::array<std::u16string_view, 9> kTens = {u"",  u"X",  u"XX",  u"XXX", u"XL",
+                                                                 u"L", u"LX", u"LXX", u"LXXX"};
+    static constexpr std::array<std::u16string_view, 10> kUnits = {u"",  u"I",  u"II",  u"III",  u"IV",
+                                                                   u"V", u"VI", u"VII", u"VIII", u"IX"};
+    const auto isOneOf = [](QStringView part, const auto& forms) {
+        return std::any_of(forms.begin(), forms.end(),
+                           [part](std::u16string_view form) { return part == QStringView(form); });
+    };
+    if (word.endsWith(u'.')) word.chop(1);
+    if (word.size() < 2) return false;
+    qsizetype split = 0;
+    while (split < word.size() && (word[split] == u'X' || word[split] == u'L')) ++split;
+    return isOneOf(word.left(split), kTens) && isOneOf(word.mid(split), kUnits);
 }
 
 QString sFormatNum(double value) {

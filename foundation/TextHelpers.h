@@ -92,6 +92,15 @@ QString sMakeValidName(const QString& s, const QString& prefix);
 // "A" to "Z" and "a" to "z"; "0" to "9".
 bool isAsciiLetter(QChar c);
 bool isAsciiDigit(QChar c);
+// Whether a word is a ruler's number as names write it ("II", "XIV",
+// "XXIII", "LXIV"), which a short name keeps whole where it cuts other middle
+// words to their initials, since "Louis X." would name another king. Only a
+// numeral of two letters or more, in capitals, written in the usual form and
+// made of I, V, X and L (2 to 89) counts: a single letter is an initial, and
+// words of C, D and M that merely read as numerals ("DIX", "MIX") are more
+// likely names than numbers no ruler reached. The numeral may end in the full
+// stop that marks it as an ordinal in some languages ("Heinrich XIV.").
+bool isRegnalNumeral(QStringView word);
 
 // ---- Numbers, independent of the locale -------------------------------------
 

@@ -5,6 +5,7 @@
 #include "GEDFamClass.h"
 #include "GEDOtherClass.h"
 #include "GEDStore.h"
+#include "TextHelpers.h"
 
 namespace {
 GEDStore::Indi& data(GEDStore* store, qint32 node) { return store->indis[static_cast<std::size_t>(store->node(node).ext)]; }
@@ -95,9 +96,10 @@ QString GEDIndiClass::GetShortCaption() const {
     const QString name = GetName();
     if (name.isEmpty()) return QStringLiteral("(Unnamed)");
     QStringList words = name.split(u' ');
+    // Middle words become initials; a ruler's number ("Louis XIV") stays whole.
     for (qsizetype i = 1; i + 1 < words.size(); ++i) {
         const QString& w = words[i];
-        if (w.size() > 2 && w[0].unicode() < 128 && w[0].isLetter()) words[i] = w.left(1) + u'.';
+        if (w.size() > 2 && isAsciiLetter(w[0]) && !isRegnalNumeral(w)) words[i] = w.left(1) + u'.';
     }
     return words.join(u' ');
 }

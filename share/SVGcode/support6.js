@@ -137,13 +137,19 @@ function tp_section(body, cls, heading) {
     return s;
 }
 
-// The caption drawn in a person's box; else the first of its personal
-// names (from the navigation data), else its key.
+// The caption drawn in a person's box, its lines joined again; else the
+// first of its personal names (from the navigation data), else its key.
+// A line the box broke inside a word ends in the wrap hyphen (U+2010): the
+// word is joined again without it; other lines are joined with a blank.
 function tp_caption(inst, key) {
     var group = document.getElementById('P' + inst + '-' + key);
     var lines = group ? Array.prototype.map.call(group.getElementsByTagNameNS(tp_SVG_NS, 'text'),
         function (t) { return t.textContent.trim(); }).filter(function (t) { return t; }) : [];
-    if (lines.length) return lines.join(' ');
+    if (lines.length) {
+        return lines.reduce(function (text, line) {
+            return text.slice(-1) === '\u2010' ? text.slice(0, -1) + line : text + ' ' + line;
+        });
+    }
     var p = typeof nd_person === 'function' ? nd_person(inst, key) : null;
     if (p && p.names) return p.names.split('|')[0].replace(/\//g, '').trim();
     return key;

@@ -178,6 +178,18 @@ TEST(TextHelpers, NumbersUseAPointInEveryLocale) {
     }
 }
 
+TEST(TextHelpers, RulersNumbers) {
+    for (const char* word :
+         {"II", "IV", "IX", "XIV", "XVI", "XXIII", "XXXIX", "XL", "XLIX", "LXIV", "LXXXVIII", "XIV."})
+        EXPECT_TRUE(isRegnalNumeral(QString::fromLatin1(word))) << word;
+    // Single letters (an initial's full stop too), other forms, other letters,
+    // other cases, other punctuation.
+    for (const char* word : {"", "I", "V", "X", "L", "IIII", "VV", "VX", "IIX", "IL", "XXXX", "LL", "XLX", "LXL",
+                             "XC", "MIX", "DIX", "DIM", "CIVIL", "MMXX", "xiv", "Xiv", "XIV..", ".XIV", "XIV,", "X.",
+                             "I.", "X1V", "ⅩⅣ"})
+        EXPECT_FALSE(isRegnalNumeral(QString::fromUtf8(word))) << word;
+}
+
 TEST(TextHelpers, NumberAndValueChecks) {
     const struct {
         const char* text;

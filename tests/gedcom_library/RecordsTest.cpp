@@ -3,6 +3,7 @@
 #include "GEDEventClass.h"
 #include "GEDTagClass.h"
 #include "GedFixtures.h"
+#include "ShortNameCases.h"
 
 namespace {
 
@@ -113,6 +114,26 @@ TEST_F(People, Captions) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(person(c.id).GetShortCaption(), c.shortCaption);
         EXPECT_EQ(person(c.id).GetCaption(), c.caption);
+    }
+}
+
+TEST(ShortCaption, MiddleWordsBecomeInitialsButRulersNumbersStayWhole) {
+    // One person per name, its last word the surname.
+    QByteArray ged = "0 HEAD\n1 CHAR UTF-8\n";
+    for (qsizetype i = 0; i < kShortNameCases.size(); ++i) {
+        QStringList words = kShortNameCases[i].name.split(u' ');
+        words.last() = u'/' + words.last() + u'/';
+        ged += QStringLiteral("0 @I%1@ INDI\n1 NAME %2\n").arg(i).arg(words.join(u' ')).toUtf8();
+    }
+    ged += "0 TRLR\n";
+    GedLoad load;
+    const std::shared_ptr<GEDDocClass> doc = load.loadBytes(ged);
+    ASSERT_TRUE(doc);
+    for (qsizetype i = 0; i < kShortNameCases.size(); ++i) {
+        const ShortNameCase& c = kShortNameCases[i];
+        const GEDIndiClass person(doc->GetXrefs().value(QStringLiteral("I%1").arg(i)));
+        ASSERT_EQ(person.GetName(), c.name);
+        EXPECT_EQ(person.GetShortCaption(), c.shortName) << c.name.toStdString();
     }
 }
 

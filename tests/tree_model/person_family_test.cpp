@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SVGTree.h"
+#include "ShortNameCases.h"
 #include "TreeFixture.h"
 
 namespace {
@@ -57,6 +58,18 @@ TEST(Person, TextsAreTrimmedAndShortTextsDerived) {
     EXPECT_EQ(p->GetShortText(), "a\\b");
     p->SetPersonalNames("  A /B/ | C /D/  ");
     EXPECT_EQ(p->GetPersonalNames(), "A /B/ | C /D/");
+}
+
+TEST(Person, DerivedShortTextsKeepRulersNumbersWhole) {
+    SVGTree tree;
+    int n = 0;
+    for (const ShortNameCase& c : kShortNameCases) {
+        // The same short text with and without the dates after the name.
+        for (const QString& text : {c.name, c.name + " (1638-1715)"}) {
+            auto p = tree.NewPerson("p" + QString::number(++n), text, "", 1, 1, "m", false, "", true);
+            EXPECT_EQ(p->GetShortText(), c.shortName) << text.toStdString();
+        }
+    }
 }
 
 TEST(Person, PersonalNameWrapsTheSurname) {

@@ -1,10 +1,10 @@
 #include "NavigationData.h"
 
-#include <QHash>
 #include <QStringList>
 
 #include "ChartDataBlocks.h"
 #include "SVGTree.h"
+#include "foundation/StringKeys.h"
 #include "foundation/TextHelpers.h"
 
 namespace {
@@ -28,14 +28,17 @@ void NavigationData::GenerateNavData() {
     const FamilyDict& families = tree_.GetViewFamilies(viewFamilies);
 
     // Positions in view, counted from 0 in dictionary order.
-    QHash<QString, int> personPos, familyPos;
+    StringKeyMap<int> personPos, familyPos;
     personPos.reserve(persons.count());
     familyPos.reserve(families.count());
     int n = 0;
-    for (const auto& kv : persons) personPos.insert(kv.first, n++);
+    for (const auto& kv : persons) personPos.emplace(kv.first, n++);
     n = 0;
-    for (const auto& kv : families) familyPos.insert(kv.first, n++);
-    auto pos = [](const QHash<QString, int>& index, const QString& key) { return index.value(key, -1); };
+    for (const auto& kv : families) familyPos.emplace(kv.first, n++);
+    auto pos = [](const StringKeyMap<int>& index, const QString& key) {
+        const auto it = index.find(QStringView(key));
+        return it == index.end() ? -1 : it->second;
+    };
     auto num = [](int value) { return QString::number(value); };
 
     write(QStringLiteral("<script>"));

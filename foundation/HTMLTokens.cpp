@@ -1,12 +1,11 @@
 #include "HTMLTokens.h"
 
-#include <initializer_list>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include <QHash>
-
 #include "HTMLCharacterReferences.h"
+#include "StringKeys.h"
 #include "TextHelpers.h"
 
 namespace {
@@ -141,26 +140,43 @@ bool leadsToScript(const HTMLAttribute& attribute) {
     return scheme == u"javascript" || scheme == u"vbscript" || (link && scheme == u"data");
 }
 
+// What follows the start tag of an element of that name. Asked for every
+// tag, so the few names with text of their own are told apart by length
+// first.
 HTMLContent htmlContentOf(QStringView name) {
-    if (name == u"textarea" || name == u"title") return HTMLContent::EscapableText;
-    if (name == u"style" || name == u"xmp" || name == u"iframe" || name == u"noembed" || name == u"noframes" ||
-        name == u"noscript")
-        return HTMLContent::RawText;
-    if (name == u"script") return HTMLContent::ScriptText;
-    if (name == u"plaintext") return HTMLContent::PlainText;
+    switch (name.size()) {
+    case 3:
+        if (name == u"xmp") return HTMLContent::RawText;
+        break;
+    case 5:
+        if (name == u"title") return HTMLContent::EscapableText;
+        if (name == u"style") return HTMLContent::RawText;
+        break;
+    case 6:
+        if (name == u"iframe") return HTMLContent::RawText;
+        if (name == u"script") return HTMLContent::ScriptText;
+        break;
+    case 7:
+        if (name == u"noembed") return HTMLContent::RawText;
+        break;
+    case 8:
+        if (name == u"textarea") return HTMLContent::EscapableText;
+        if (name == u"noframes" || name == u"noscript") return HTMLContent::RawText;
+        break;
+    case 9:
+        if (name == u"plaintext") return HTMLContent::PlainText;
+        break;
+    }
     return HTMLContent::Markup;
 }
 
-bool isOneOf(QStringView name, std::initializer_list<QStringView> names) {
-    for (const QStringView n : names)
-        if (name == n) return true;
-    return false;
-}
-
 bool isVoidElement(QStringView name) {
-    return isOneOf(name, {u"area", u"base", u"basefont", u"bgsound", u"br", u"col", u"embed", u"frame", u"hr",
-                          u"image", u"img", u"input", u"keygen", u"link", u"meta", u"param", u"source", u"track",
-                          u"wbr"});
+    static constexpr std::u16string_view kNames[] = {
+        u"area", u"base", u"basefont", u"bgsound", u"br",   u"col",  u"embed",  u"frame", u"hr",  u"image",
+        u"img",  u"input", u"keygen",  u"link",    u"meta", u"param", u"source", u"track", u"wbr",
+    };
+    static_assert(isSortedNameList(kNames));
+    return isNameInList(name, kNames);
 }
 
 // A start tag that a browser, inside SVG or MathML, takes for HTML: the
@@ -171,24 +187,34 @@ bool breaksOutOfForeignContent(const HTMLTag& tag) {
             if (a.name == u"color" || a.name == u"face" || a.name == u"size") return true;
         return false;
     }
-    return isOneOf(tag.name, {u"b",  u"big", u"blockquote", u"body", u"br", u"center", u"code", u"dd", u"div",
-                              u"dl", u"dt",  u"em",         u"embed", u"h1", u"h2",    u"h3",   u"h4", u"h5",
-                              u"h6", u"head", u"hr",        u"i",    u"img", u"li",    u"listing", u"menu",
-                              u"meta", u"nobr", u"ol",      u"p",    u"pre", u"ruby",  u"s",    u"small",
-                              u"span", u"strong", u"strike", u"sub", u"sup", u"table", u"tt",   u"u", u"ul",
-                              u"var"});
+    static constexpr std::u16string_view kNames[] = {
+        u"b",    u"big",   u"blockquote", u"body", u"br",   u"center", u"code",  u"dd",     u"div",    u"dl",
+        u"dt",   u"em",    u"embed",      u"h1",   u"h2",   u"h3",     u"h4",    u"h5",     u"h6",     u"head",
+        u"hr",   u"i",     u"img",        u"li",   u"listing", u"menu", u"meta", u"nobr",   u"ol",     u"p",
+        u"pre",  u"ruby",  u"s",          u"small", u"span", u"strike", u"strong", u"sub",  u"sup",    u"table",
+        u"tt",   u"u",     u"ul",         u"var",
+    };
+    static_assert(isSortedNameList(kNames));
+    return isNameInList(tag.name, kNames);
 }
 
 // A start tag before which a browser closes an open paragraph.
 bool closesParagraph(QStringView name) {
-    return isOneOf(name, {u"address", u"article", u"aside", u"blockquote", u"center", u"details", u"dialog", u"dir",
-                          u"div", u"dl", u"fieldset", u"figcaption", u"figure", u"footer", u"form", u"h1", u"h2",
-                          u"h3", u"h4", u"h5", u"h6", u"header", u"hgroup", u"hr", u"li", u"dd", u"dt", u"listing",
-                          u"main", u"menu", u"nav", u"ol", u"p", u"plaintext", u"pre", u"search", u"section",
-                          u"summary", u"table", u"ul", u"xmp"});
+    static constexpr std::u16string_view kNames[] = {
+        u"address", u"article", u"aside",   u"blockquote", u"center", u"dd",      u"details",  u"dialog",
+        u"dir",     u"div",     u"dl",      u"dt",         u"fieldset", u"figcaption", u"figure", u"footer",
+        u"form",    u"h1",      u"h2",      u"h3",         u"h4",     u"h5",      u"h6",       u"header",
+        u"hgroup",  u"hr",      u"li",      u"listing",    u"main",   u"menu",    u"nav",      u"ol",
+        u"p",       u"plaintext", u"pre",   u"search",     u"section", u"summary", u"table",   u"ul",
+        u"xmp",
+    };
+    static_assert(isSortedNameList(kNames));
+    return isNameInList(name, kNames);
 }
 
-bool isHeading(QStringView name) { return isOneOf(name, {u"h1", u"h2", u"h3", u"h4", u"h5", u"h6"}); }
+bool isHeading(QStringView name) {
+    return name.size() == 2 && name[0] == u'h' && name[1] >= u'1' && name[1] <= u'6';
+}
 
 }  // namespace
 
@@ -234,10 +260,6 @@ private:
         bool integration;  // an HTML or MathML text integration point
     };
 
-    static QString keyOf(QStringView name, Space space) {
-        return (space == Space::HTML ? u'h' : u'f') + name.toString();
-    }
-
     // A start tag is read by the rules of HTML outside SVG and MathML, in
     // an HTML element and in an integration point (in a MathML text one but
     // for mglyph and malignmark), and an svg start tag in annotation-xml.
@@ -259,7 +281,9 @@ private:
         }
         if (isVoidElement(name)) return HTMLContent::Markup;
         if (stack_.empty()) {
-            ++outside_[name];
+            auto open = outside_.find(QStringView(name));
+            if (open == outside_.end()) open = outside_.try_emplace(name, 0).first;
+            ++open->second;
             return htmlContentOf(name);
         }
         // Inside an integration point: what a browser closes by itself first.
@@ -280,7 +304,7 @@ private:
         const Space space = stack_.back().space;
         bool integration = false;
         if (space == Space::SVG) {
-            integration = isOneOf(tag.name, {u"foreignobject", u"desc", u"title"});
+            integration = tag.name == u"foreignobject" || tag.name == u"desc" || tag.name == u"title";
         } else if (tag.name == u"annotation-xml") {
             for (const HTMLAttribute& a : tag.attributes) {
                 if (a.name != u"encoding") continue;
@@ -289,7 +313,8 @@ private:
                 break;
             }
         } else {
-            integration = isOneOf(tag.name, {u"mi", u"mo", u"mn", u"ms", u"mtext"});
+            const QString& n = tag.name;
+            integration = n == u"mi" || n == u"mo" || n == u"mn" || n == u"ms" || n == u"mtext";
         }
         push({tag.name, space, integration});
     }
@@ -312,12 +337,12 @@ private:
         // The innermost element of SVG or MathML of that name above the
         // innermost HTML one is closed, else the HTML rules take the tag.
         const qsizetype html = innermost(htmlPlaces_);
-        const qsizetype at = innermostNamed(keyOf(name, Space::SVG));
+        const qsizetype at = innermostNamed(foreignPlaces_, name);
         if (at > html) {
             popThrough(at);
         } else if (html >= 0) {
             closeHTML(name);
-        } else if (integrationPlaces_.empty() && outside_.value(name) > 0) {
+        } else if (integrationPlaces_.empty() && openOutside(name) > 0) {
             // An HTML element of the page around the svg or math: closing it
             // closes them.
             closeOutside(name);
@@ -328,13 +353,18 @@ private:
     // An end tag read by the rules of HTML inside an integration point: it
     // closes the innermost element of that name opened there.
     void closeHTML(QStringView name) {
-        const qsizetype at = innermostNamed(keyOf(name, Space::HTML));
+        const qsizetype at = innermostNamed(htmlNamedPlaces_, name);
         if (at > innermost(integrationPlaces_)) popThrough(at);
     }
 
-    void closeOutside(const QString& name) {
+    int openOutside(QStringView name) const {
         const auto it = outside_.find(name);
-        if (it != outside_.end() && *it > 0) --*it;
+        return it == outside_.end() ? 0 : it->second;
+    }
+
+    void closeOutside(const QString& name) {
+        const auto it = outside_.find(QStringView(name));
+        if (it != outside_.end() && it->second > 0) --it->second;
     }
 
     // Closes the elements of SVG and MathML up to an HTML element or an
@@ -345,14 +375,19 @@ private:
     }
 
     static qsizetype innermost(const std::vector<qsizetype>& places) { return places.empty() ? -1 : places.back(); }
-    qsizetype innermostNamed(const QString& key) const {
-        const auto it = places_.constFind(key);
-        return it == places_.cend() ? -1 : innermost(*it);
+    using Places = StringKeyMap<std::vector<qsizetype>>;
+    static qsizetype innermostNamed(const Places& places, QStringView name) {
+        const auto it = places.find(name);
+        return it == places.end() ? -1 : innermost(it->second);
     }
+    Places& placesOf(Space space) { return space == Space::HTML ? htmlNamedPlaces_ : foreignPlaces_; }
 
     void push(Element element) {
         const qsizetype at = qsizetype(stack_.size());
-        places_[keyOf(element.name, element.space)].push_back(at);
+        Places& places = placesOf(element.space);
+        auto it = places.find(QStringView(element.name));
+        if (it == places.end()) it = places.try_emplace(element.name).first;
+        it->second.push_back(at);
         if (element.space == Space::HTML) htmlPlaces_.push_back(at);
         if (element.integration) integrationPlaces_.push_back(at);
         stack_.push_back(std::move(element));
@@ -361,9 +396,10 @@ private:
     void popThrough(qsizetype at) {
         while (qsizetype(stack_.size()) > at) {
             const Element& element = stack_.back();
-            const auto it = places_.find(keyOf(element.name, element.space));
-            it->pop_back();
-            if (it->empty()) places_.erase(it);
+            Places& places = placesOf(element.space);
+            const auto it = places.find(QStringView(element.name));
+            it->second.pop_back();
+            if (it->second.empty()) places.erase(it);
             if (element.space == Space::HTML) htmlPlaces_.pop_back();
             if (element.integration) integrationPlaces_.pop_back();
             stack_.pop_back();
@@ -371,10 +407,13 @@ private:
     }
 
     std::vector<Element> stack_;
-    QHash<QString, std::vector<qsizetype>> places_;  // per kind and name, the places in stack_, innermost last
+    // Per name, the places in stack_ of its HTML elements and of its
+    // elements of SVG and MathML, innermost last.
+    Places htmlNamedPlaces_;
+    Places foreignPlaces_;
     std::vector<qsizetype> htmlPlaces_;
     std::vector<qsizetype> integrationPlaces_;
-    QHash<QString, int> outside_;  // HTML elements opened outside svg and math, not yet closed
+    StringKeyMap<int> outside_;  // HTML elements opened outside svg and math, not yet closed
     bool foreignTag_ = false;
 };
 

@@ -9,15 +9,19 @@
 #include <QString>
 #include <tsl/ordered_map.h>
 
+#include "StringKeys.h"
+
 // How an ordered dictionary compares its keys: exactly, or ignoring letter case
 // (the text compare of the original dictionaries).
 enum class KeyCompare { Binary, Text };
 
 namespace ordered_dict_detail {
+// Keys are person, family and setting names, short as a rule, looked up
+// once or more per record: hashed by the system's own string hash.
 struct KeyHash {
     KeyCompare mode = KeyCompare::Binary;
     std::size_t operator()(const QString& key) const {
-        return mode == KeyCompare::Binary ? qHash(key) : qHash(key.toCaseFolded());
+        return mode == KeyCompare::Binary ? stringKeyHash(key) : stringKeyHash(key.toCaseFolded());
     }
 };
 struct KeyEqual {

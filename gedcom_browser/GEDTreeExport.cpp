@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include <QSet>
 #include <QStringList>
 
 #include "GEDDocClass.h"
@@ -13,6 +12,7 @@
 #include "foundation/HTMLTokens.h"
 #include "foundation/ReadTextFile.h"
 #include "foundation/Reporter.h"
+#include "foundation/StringKeys.h"
 #include "foundation/TextHelpers.h"
 #include "tree_model/PlaceKeyClass.h"
 #include "tree_model/SVGViewpointClass.h"
@@ -286,14 +286,11 @@ void writeGEDTreeLines(const GEDDocClass& oDoc, const GEDTreeExportContext& cont
     // lists in several families is written in its birth family (the one the
     // library chose, which the layout placed it under), else in the first.
     const QList<GEDFamClass> families = oDoc.GetAllFamilies();
-    QSet<QString> placed;
+    StringKeySet placed;
     auto writtenHere = [&placed](const GEDIndiClass& child, const GEDFamClass& family) {
-        const QString xref = child.GetXref();
         const GEDFamClass birth = child.GetFamC();
         if (!birth.isNull() && !(birth == family) && birth.GetChildren().contains(child)) return false;
-        if (placed.contains(xref)) return false;
-        placed.insert(xref);
-        return true;
+        return placed.insert(child.GetXref()).second;
     };
     QStringList skipped, movedChildren;
     for (const GEDFamClass& family : families) {

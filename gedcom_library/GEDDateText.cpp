@@ -1,7 +1,8 @@
 #include "GEDDateText.h"
 
+#include <string_view>
+
 #include <QDate>
-#include <QHash>
 #include <QStringList>
 #include <QVarLengthArray>
 
@@ -22,26 +23,33 @@ struct KeywordTexts {
 
 // Per keyword of a date text: the words put before and after its date, the
 // words that join a second date to it, and the digit that orders the
-// keyword's dates among those of the same day.
-const QHash<QString, KeywordTexts>& keywordTable() {
-    static const QHash<QString, KeywordTexts> table = {
-        {QStringLiteral("BEF"), {"before ", "", "", "0"}},
-        {QStringLiteral("TO"), {"to ", "", " to ", "1"}},
-        {QStringLiteral("CAL"), {"", " (calculated)", "", "2"}},
-        {QStringLiteral("ABT"), {"about ", "", "", "3"}},
-        {QStringLiteral("EST"), {"", " (estimated)", "", "4"}},
-        {QString(), {"", "", "", "5"}},
-        {QStringLiteral("BET"), {"between ", "", "", "6"}},
-        {QStringLiteral("FROMTO"), {"", "", "", "7"}},
-        {QStringLiteral("FROM"), {"from ", "", "", "8"}},
-        {QStringLiteral("AFT"), {"after ", "", "", "9"}},
-        {QStringLiteral("AND"), {"", "", " and ", ""}},
-    };
-    return table;
-}
+// keyword's dates among those of the same day. Looked up for every date, so
+// a few compares of short words, no hash.
+struct Keyword {
+    std::u16string_view word;
+    KeywordTexts texts;
+};
+constexpr Keyword kKeywords[] = {
+    {u"BEF", {"before ", "", "", "0"}},
+    {u"TO", {"to ", "", " to ", "1"}},
+    {u"CAL", {"", " (calculated)", "", "2"}},
+    {u"ABT", {"about ", "", "", "3"}},
+    {u"EST", {"", " (estimated)", "", "4"}},
+    {u"", {"", "", "", "5"}},
+    {u"BET", {"between ", "", "", "6"}},
+    {u"FROMTO", {"", "", "", "7"}},
+    {u"FROM", {"from ", "", "", "8"}},
+    {u"AFT", {"after ", "", "", "9"}},
+    {u"AND", {"", "", " and ", ""}},
+};
 
 // A keyword that the table does not hold adds nothing.
-KeywordTexts keywordTexts(const QString& key) { return keywordTable().value(key, KeywordTexts{"", "", "", ""}); }
+KeywordTexts keywordTexts(QStringView key) {
+    const std::u16string_view word(key.utf16(), std::size_t(key.size()));
+    for (const Keyword& k : kKeywords)
+        if (k.word == word) return k.texts;
+    return KeywordTexts{"", "", "", ""};
+}
 
 QString prefixOf(const QString& key) { return QString::fromLatin1(keywordTexts(key).prefix); }
 QString suffixOf(const QString& key) { return QString::fromLatin1(keywordTexts(key).suffix); }
@@ -161,9 +169,7 @@ void appendSortPart(QStringView word, KeyBuffer& key) {
 }
 
 void appendOrder(QStringView keyword, KeyBuffer& key) {
-    // The table is looked up with a text over the word's own characters.
-    const QString borrowed = QString::fromRawData(keyword.data(), keyword.size());
-    for (const char* c = keywordTexts(borrowed).order; *c; ++c)
+    for (const char* c = keywordTexts(keyword).order; *c; ++c)
         key.append(QLatin1Char(*c));
 }
 

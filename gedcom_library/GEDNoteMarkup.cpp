@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <string_view>
 
 #include <QList>
-#include <QSet>
 #include <QStringView>
 
 #include "HTMLCharacterReferences.h"
 #include "HTMLTokens.h"
+#include "StringKeys.h"
 #include "TextHelpers.h"
 
 namespace {
@@ -25,12 +26,12 @@ enum class ElementKind { Void, Block, Heading, Formatting, Inline };
 // The elements a note may hold, with the attributes each may carry, each
 // name between blanks.
 struct Element {
-    const char16_t* name;
-    const char16_t* attributes;
+    std::u16string_view name;
+    std::u16string_view attributes;
     ElementKind kind;
 };
 
-const Element kElements[] = {
+constexpr Element kElements[] = {
     {u"b", u"", ElementKind::Formatting},   {u"i", u"", ElementKind::Formatting},
     {u"u", u"", ElementKind::Formatting},   {u"s", u"", ElementKind::Formatting},
     {u"sub", u"", ElementKind::Inline},     {u"sup", u"", ElementKind::Inline},
@@ -42,20 +43,23 @@ const Element kElements[] = {
     {u"div", u" data-start data-event data-evtype data-gtag data-gtype data-gpayl ", ElementKind::Block},
 };
 
+std::u16string_view asStd(QStringView text) { return {text.utf16(), std::size_t(text.size())}; }
+
 const Element* findElement(const QString& name) {
+    const std::u16string_view n = asStd(name);
     for (const Element& e : kElements)
-        if (QStringView(name) == QStringView(e.name)) return &e;
+        if (e.name == n) return &e;
     return nullptr;
 }
 
 bool allows(const Element& element, const QString& attribute) {
     // The list is the names, each between blanks: a name is allowed where it
     // stands there whole. (No text is made for each attribute of a note.)
-    const QStringView names(element.attributes);
-    if (attribute.isEmpty()) return false;
-    for (qsizetype at = names.indexOf(attribute); at >= 0; at = names.indexOf(attribute, at + 1))
-        if (at > 0 && names[at - 1] == u' ' && at + attribute.size() < names.size() &&
-            names[at + attribute.size()] == u' ')
+    const std::u16string_view names = element.attributes;
+    const std::u16string_view a = asStd(attribute);
+    if (a.empty()) return false;
+    for (std::size_t at = names.find(a); at != names.npos; at = names.find(a, at + 1))
+        if (at > 0 && names[at - 1] == u' ' && at + a.size() < names.size() && names[at + a.size()] == u' ')
             return true;
     return false;
 }
@@ -100,7 +104,7 @@ constexpr qsizetype kElementCount = qsizetype(std::size(kElements));
 qsizetype elementIndex(const Element& element) { return &element - kElements; }
 bool isHeading(const Element& element) { return element.kind == ElementKind::Heading; }
 bool isBlock(const Element& element) { return element.kind == ElementKind::Block || isHeading(element); }
-bool isNamed(const Element& element, QStringView name) { return QStringView(element.name) == name; }
+bool isNamed(const Element& element, std::u16string_view name) { return element.name == name; }
 
 // The elements the note has opened and not yet closed. A note's mark-up is
 // kept balanced on its own: in a chart it stands inside a holder of the
@@ -133,7 +137,7 @@ void closeThrough(QString& out, OpenElements& open, qsizetype index) {
         const Element& element = *open.stack.takeLast();
         open.places[elementIndex(element)].removeLast();
         out += QStringLiteral("</");
-        out += QStringView(element.name);
+        out += QStringView(element.name.data(), qsizetype(element.name.size()));
         out += u'>';
     }
 }
@@ -154,7 +158,7 @@ qsizetype closedBy(const OpenElements& open, const Element& element) {
 // the note keeps needs no such repair and reads to a browser as it is
 // written.
 void closeBeforeStart(QString& out, OpenElements& open, const Element& element) {
-    const auto closeNamed = [&out, &open](QStringView name) {
+    const auto closeNamed = [&out, &open](std::u16string_view name) {
         const qsizetype at = innermost(open, [name](const Element& e) { return isNamed(e, name); });
         if (at >= 0) closeThrough(out, open, at);
     };
@@ -199,15 +203,14 @@ void appendTag(QString& out, QStringView text, qsizetype at, const HTMLTag& tag,
     // attributes are compared with those before them; a set is kept only for
     // a tag of many, so that any number is read in linear time.
     constexpr qsizetype kFewAttributes = 16;
-    QSet<QString> seen;
+    StringKeySet seen;
     for (qsizetype i = 0; i < tag.attributes.size(); ++i) {
         const HTMLAttribute& a = tag.attributes[i];
         if (tag.attributes.size() <= kFewAttributes) {
             const auto sameName = [&a](const HTMLAttribute& b) { return b.name == a.name; };
             if (std::any_of(tag.attributes.cbegin(), tag.attributes.cbegin() + i, sameName)) continue;
         } else {
-            if (seen.contains(a.name)) continue;
-            seen.insert(a.name);
+            if (!seen.insert(a.name).second) continue;
         }
         if (!allows(*element, a.name) || (isURLAttribute(a.name) && !isSafeLink(a.value))) {
             unsafe = true;

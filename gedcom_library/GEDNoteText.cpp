@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include <QSet>
-
 #include "GEDNoteMarkup.h"
 #include "HTMLCharacterReferences.h"
 #include "HTMLTokens.h"
+#include "StringKeys.h"
 #include "TextHelpers.h"
 
 namespace {
@@ -38,21 +37,16 @@ const QString kTreeIdKey = QStringLiteral("&tid=");
 // Elements that set what follows on a line or in a block of its own, so
 // that the words before and after them are apart where they are shown.
 bool separatesWords(QStringView name) {
-    static const QSet<QString> names = {
-        QStringLiteral("address"), QStringLiteral("article"),  QStringLiteral("aside"),  QStringLiteral("blockquote"),
-        QStringLiteral("br"),      QStringLiteral("caption"),  QStringLiteral("center"), QStringLiteral("dd"),
-        QStringLiteral("details"), QStringLiteral("dialog"),   QStringLiteral("dir"),    QStringLiteral("div"),
-        QStringLiteral("dl"),      QStringLiteral("dt"),       QStringLiteral("fieldset"), QStringLiteral("figcaption"),
-        QStringLiteral("figure"),  QStringLiteral("footer"),   QStringLiteral("form"),   QStringLiteral("h1"),
-        QStringLiteral("h2"),      QStringLiteral("h3"),       QStringLiteral("h4"),     QStringLiteral("h5"),
-        QStringLiteral("h6"),      QStringLiteral("header"),   QStringLiteral("hr"),     QStringLiteral("legend"),
-        QStringLiteral("li"),      QStringLiteral("main"),     QStringLiteral("menu"),   QStringLiteral("nav"),
-        QStringLiteral("ol"),      QStringLiteral("p"),        QStringLiteral("pre"),    QStringLiteral("section"),
-        QStringLiteral("summary"), QStringLiteral("table"),    QStringLiteral("tbody"),  QStringLiteral("td"),
-        QStringLiteral("tfoot"),   QStringLiteral("th"),       QStringLiteral("thead"),  QStringLiteral("tr"),
-        QStringLiteral("ul"),
+    static constexpr std::u16string_view kNames[] = {
+        u"address", u"article", u"aside",  u"blockquote", u"br",     u"caption", u"center", u"dd",
+        u"details", u"dialog",  u"dir",    u"div",        u"dl",     u"dt",      u"fieldset", u"figcaption",
+        u"figure",  u"footer",  u"form",   u"h1",         u"h2",     u"h3",      u"h4",     u"h5",
+        u"h6",      u"header",  u"hr",     u"legend",     u"li",     u"main",    u"menu",   u"nav",
+        u"ol",      u"p",       u"pre",    u"section",    u"summary", u"table",  u"tbody",  u"td",
+        u"tfoot",   u"th",      u"thead",  u"tr",         u"ul",
     };
-    return names.contains(name.toString());
+    static_assert(isSortedNameList(kNames));
+    return isNameInList(name, kNames);
 }
 
 }  // namespace

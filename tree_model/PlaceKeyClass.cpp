@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include <QSet>
-
 #include "KeySet.h"
 #include "SVGBox.h"
 #include "TreeText.h"
 #include "foundation/HTMLTokens.h"
+#include "foundation/StringKeys.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/AppError.h"
 
@@ -108,17 +107,18 @@ class CycleCheck {
 public:
     explicit CycleCheck(const QString& reference) : reference_(reference) {}
     void met(const QString& key, bool readOn) {
-        if (readOn) seen_.clear();
-        if (seen_.contains(key))
+        // Emptied as a new set: clearing would go through every place the
+        // set has grown to, however few keys it holds.
+        if (readOn && !seen_.empty()) seen_ = StringKeySet();
+        if (!seen_.insert(key).second)
             raiseError(ErrorOffset::InvalidKey, kSource,
                        QStringLiteral("Place key ") + key +
                            QStringLiteral(" refers back to itself and cannot be expanded: ") + reference_);
-        seen_.insert(key);
     }
 
 private:
     const QString& reference_;
-    QSet<QString> seen_;
+    StringKeySet seen_;
 };
 
 // What the passes leave becomes a path or an address: a local path or one

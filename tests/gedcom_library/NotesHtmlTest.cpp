@@ -360,6 +360,39 @@ TEST(NotesHtmlOfOwnExport, EventTextsReadAsTheTreeHadThem) {
     }
 }
 
+// A value that begins and ends with "@" only because the file wrote each "@"
+// as "@@" is a note's text, in a record and in an event, whoever wrote the
+// file; "@N1@", written so, points to a shared note.
+TEST(NotesHtmlFromAFile, AtSignsWrittenDoubledMakeNoPointer) {
+    const QString doubled(200, u'@');
+    const QByteArray records =
+        "0 @I1@ INDI\n1 NOTE @@I1@@\n1 NOTE @N1@\n1 NOTE @@@@\n"
+        "1 NOTE " + doubled.toLatin1() + "\n2 CONC " + doubled.toLatin1() + "\n2 CONC " + doubled.toLatin1() + "\n"
+        "1 BIRT\n2 DATE 1850\n2 NOTE @@x@@\n"
+        "0 @I2@ INDI\n1 BIRT\n2 DATE 1860\n2 NOTE @@\n3 CONC @@I2@@\n"
+        "0 @N1@ NOTE shared\n0 TRLR\n";
+    const QString span = q("<span data-start='{1850}' data-evtype='Birth' data-event='Born' data-gtag='BIRT'>");
+    const QString notes = q("@I1@<br/>\n<br/>\nshared<br/>\n<br/>\n@@<br/>\n<br/>\n") + QString(300, u'@') +
+                          q("<br/>\n<br/>\n") + span;
+    const QString span2 = q("<span data-start='{1860}' data-evtype='Birth' data-event='Born' data-gtag='BIRT'>");
+    const struct {
+        const char* head;
+        QString first, second;
+    } files[] = {
+        {"0 HEAD\n1 SOUR Kvora\n2 VERS V0.1.0\n1 CHAR ASCII\n", notes + q("@x@</span>"), span2 + q("@@I2@</span>")},
+        {"0 HEAD\n1 CHAR ASCII\n", notes + q("Born in 1850. @x@</span>"), span2 + q("Born in 1860. @@I2@</span>")},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.head);
+        GedLoad load;
+        const std::shared_ptr<GEDDocClass> doc = load.loadBytes(QByteArray(f.head) + records);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(GEDIndiClass(doc->GetXrefs().value(QStringLiteral("I1"))).GetFullNotes(), f.first);
+        EXPECT_EQ(GEDIndiClass(doc->GetXrefs().value(QStringLiteral("I2"))).GetFullNotes(), f.second);
+        EXPECT_EQ(load.listener.warnings(), QStringList());
+    }
+}
+
 // Brief notes show a piece's words as the full notes do: a piece that is no
 // HTML keeps a "<" and what follows it; one that is HTML loses its mark-up.
 TEST(NotesHtmlBrief, PlainPiecesKeepTheirWords) {

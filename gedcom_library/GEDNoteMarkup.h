@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "KinreadExport.h"
 
@@ -25,6 +26,7 @@
 //
 // The note is read as a browser reads it, and what is kept is written so
 // that a browser reads it as it was read here:
+// - A carriage return, alone or before a line feed, is a line feed.
 // - Characters that the chart's file writes as U+FFFD (controls other than
 //   tab, line feed and carriage return, among them the form feed that a
 //   browser takes for white space inside a tag) are U+FFFD before anything
@@ -63,3 +65,12 @@
 // nothing aside: a browser passes over them within the note); it is never
 // cleared. A text without "<" comes back as it is.
 KINREAD_API QString safeNoteMarkup(const QString& html, bool& unsafe);
+
+// The note cut at its blank lines, where that changes nothing of how it
+// reads: at the first two line feeds of each run of them (the others, which
+// stand for empty lines, lead the next part), and only where they stand in
+// its text outside every element it opens (and outside tags, comments and
+// the text of inline SVG or MathML), so that each part made safe on its own
+// reads as the note does there. A link, a bold text or a paragraph that runs
+// across a blank line stays in one part.
+KINREAD_API QStringList splitNoteAtBlankLines(const QString& html);

@@ -49,6 +49,28 @@ bool separatesWords(QStringView name) {
     return isNameInList(name, kNames);
 }
 
+// The text with its character references read as a browser reads them, a
+// line feed or a carriage return that one stands for as the blank it shows:
+// in the notes only a line feed written as one is a line break.
+QString decodedAsShown(QStringView text) {
+    qsizetype amp = text.indexOf(u'&');
+    if (amp < 0) return text.toString();
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (; amp >= 0; amp = text.indexOf(u'&', from)) {
+        out += text.mid(from, amp - from);
+        const qsizetype at = out.size();
+        const qsizetype used = readHTMLReference(text, amp, HTMLReferenceContext::Text, out);
+        for (qsizetype i = at; i < out.size(); ++i)
+            if (out[i] == u'\n' || out[i] == u'\r') out[i] = u' ';
+        if (used == 0) out += u'&';
+        from = amp + std::max<qsizetype>(used, 1);
+    }
+    out += text.mid(from);
+    return out;
+}
+
 }  // namespace
 
 bool bHasHTMLEndTag(const QString& sText) {
@@ -61,8 +83,42 @@ bool bHasHTMLEntity(const QString& sText) {
     return containsAnyOf(sText, u'&', {"&amp;", "&gt;", "&lt;", "&quot;", "&apos;"});
 }
 
+bool bHasNoteMarkup(const QString& sText) {
+    const QStringView view(sText);
+    for (qsizetype at = view.indexOf(u'<'); at >= 0; at = view.indexOf(u'<', at + 1)) {
+        const QStringView rest = view.mid(at);
+        for (const char* end : {"</a>", "</p>", "</b>", "</i>", "</u>", "</s>", "</sub>", "</sup>", "</h1>", "</h2>",
+                                "</div>", "</span>"})
+            if (rest.startsWith(QLatin1String(end), Qt::CaseInsensitive)) return true;
+        // A line break or a picture has no end tag: its start tag, in any of
+        // the forms a browser reads ("<br>", "<br/>", "<br />", "<img src=...>").
+        for (const QLatin1String name : {QLatin1String("<br"), QLatin1String("<img")}) {
+            if (!rest.startsWith(name, Qt::CaseInsensitive) || rest.size() == name.size()) continue;
+            const QChar next = rest.at(name.size());
+            if (next == u'>' || next == u'/' || next == u' ' || next == u'\t' || next == u'\n' || next == u'\r')
+                return true;
+        }
+    }
+    return false;
+}
+
+bool bSpellsControlCharacter(const QString& sText) {
+    QString character;
+    for (qsizetype at = sText.indexOf(QLatin1String("&#")); at >= 0; at = sText.indexOf(QLatin1String("&#"), at + 2)) {
+        character.clear();
+        if (readHTMLReference(sText, at, HTMLReferenceContext::Text, character) > 0 &&
+            bNotForWords(character.at(0)))
+            return true;
+    }
+    return false;
+}
+
+bool bReadsAsHTML(const QString& sText) {
+    return bHasNoteMarkup(sText) || bHasHTMLEntity(sText) || bSpellsControlCharacter(sText);
+}
+
 QString sNoteTextToHTML(const QString& sText, bool* pUnsafe) {
-    if (bHasHTMLEndTag(sText) || bHasHTMLEntity(sText)) {
+    if (bReadsAsHTML(sText)) {
         bool unsafe = false;
         QString html = safeNoteMarkup(sText, unsafe);
         if (pUnsafe && unsafe) *pUnsafe = true;
@@ -110,14 +166,12 @@ QString sStripHTML(const QString& sText) {
             break;
         case HTMLToken::Kind::Hidden: break;
         case HTMLToken::Kind::Text:
-            show(withNULs(decodeHTMLReferences(piece, HTMLReferenceContext::Text), !token.foreign));
+            show(withNULs(decodedAsShown(piece), !token.foreign));
             break;
         case HTMLToken::Kind::ElementText:
             // A title's or a text area's references are read; a script's or a
             // style's text is as written.
-            show(withNULs(token.content == HTMLContent::EscapableText
-                              ? decodeHTMLReferences(piece, HTMLReferenceContext::Text)
-                              : piece.toString(),
+            show(withNULs(token.content == HTMLContent::EscapableText ? decodedAsShown(piece) : piece.toString(),
                           false));
             break;
         case HTMLToken::Kind::CData: show(withNULs(tokens.cdataText(token).toString(), false)); break;
@@ -132,8 +186,12 @@ QString sStripHTML(const QString& sText) {
 }
 
 QString sNoteTextShown(const QString& sText) {
-    // Mark-up is read as the chart's file holds the note (see safeNoteMarkup).
-    if (bHasHTMLEndTag(sText) || bHasHTMLEntity(sText)) return sStripHTML(withXMLCharactersButNUL(sText));
+    // What a browser shows of the mark-up the notes keep of it: what they
+    // show as text (a tag of an element a note may not hold) is text here too.
+    if (bReadsAsHTML(sText)) {
+        bool unsafe = false;
+        return sStripHTML(safeNoteMarkup(sText, unsafe));
+    }
     return QString(sText).remove(QChar(0));
 }
 

@@ -71,7 +71,12 @@ private:
     size_t at_ = 0;
 };
 
-QString fromCodePoint(char32_t c) { return QString::fromUcs4(&c, 1); }
+// (Not QString::fromUcs4, which takes U+FEFF for a byte-order mark and drops it.)
+QString fromCodePoint(char32_t c) {
+    if (c <= 0xFFFF) return QString(QChar(char16_t(c)));
+    const QChar pair[] = {QChar(QChar::highSurrogate(c)), QChar(QChar::lowSurrogate(c))};
+    return QString(pair, 2);
+}
 
 // What a browser puts for a numeric reference to `code`.
 QString numericShown(char32_t code) {
@@ -82,6 +87,9 @@ QString numericShown(char32_t code) {
     };
     if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return QString(QChar(0xFFFD));
     if (code >= 0x80 && code <= 0x9F) return QString(QChar(kWindows1252[code - 0x80]));
+    // A line feed or a carriage return that a reference gives shows as a
+    // blank: in the notes only a line feed written as one is a line break.
+    if (code == u'\n' || code == u'\r') return QStringLiteral(" ");
     return fromCodePoint(code);
 }
 

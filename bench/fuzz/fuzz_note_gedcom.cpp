@@ -1,8 +1,9 @@
-// A tree's notes through the GEDCOM round trip, twice: the program's GEDCOM
+// A tree's notes through the GEDCOM round trip, three times: the program's GEDCOM
 // export, the GEDCOM loader and the GEDCOM browser's export to a tree. What
 // must hold is NoteRoundTrip's (tests/support/NoteRoundTrip.h): the notes
 // read back show what the first tree's show, the tooltip says what they
-// show, once, and a second round trip changes nothing.
+// show, once, a second round trip changes nothing a browser shows and a
+// third nothing at all.
 //
 // The first byte picks:
 // - bit 0: note mode (a person's and a family's notes are the note) or event

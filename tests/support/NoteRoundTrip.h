@@ -31,8 +31,9 @@
 //   (ShownNotes: the same texts in order, the same elements with the same
 //   attributes and addresses, line breaks where they were);
 // - the tooltip says what those notes show, once;
-// - a second round trip gives the same notes and tooltips, character for
-//   character.
+// - a second round trip gives notes and tooltips that show the same (a
+//   reference may be spelled otherwise, "&#x27;" as "&apos;"), and a third
+//   gives the same, character for character.
 // The file is read as this program's (its header's "1 SOUR Kvora") or, its
 // header naming another source, as another program's: a dated event's text
 // then begins with the sentence made from its date, once on each round trip,
@@ -94,10 +95,13 @@ public:
         checkRead("the person's notes read back differ", personNotes, first.person);
         checkRead("the family's notes read back differ", familyNotes, first.family);
         if (!fault_.isEmpty()) return fault_;
-        Round second;
+        Round second, third;
         if (!roundTrip(*first.tree, second)) return fault_;
-        checkSame("a second round trip changes the person's notes or tooltip", first.person, second.person);
-        checkSame("a second round trip changes the family's notes or tooltip", first.family, second.family);
+        checkShownSame("a second round trip changes what the person's notes or tooltip show", first.person, second.person);
+        checkShownSame("a second round trip changes what the family's notes or tooltip show", first.family, second.family);
+        if (!fault_.isEmpty() || !roundTrip(*second.tree, third)) return fault_;
+        checkSame("a third round trip changes the person's notes or tooltip", second.person, third.person);
+        checkSame("a third round trip changes the family's notes or tooltip", second.family, third.family);
         return fault_;
     }
 
@@ -168,9 +172,19 @@ private:
         const QStringList want = ShownNotes::of(expected), shown = ShownNotes::of(got.notes.join(u'\n'));
         if (want != shown) found(what, want, shown);
         // Both as the chart's file holds them.
-        const QString tooltip = ShownNotes::words(withXMLCharactersButNUL(got.tooltips.join(u'\n')).remove(QChar(0)));
+        const QString tooltip = shownTooltip(got);
         const QString notes = ShownNotes::words(sStripHTML(withXMLCharactersButNUL(got.notes.join(u'\n'))));
         if (tooltip != notes) found(QStringLiteral("the tooltip does not say what the notes show"), {notes}, {tooltip});
+    }
+
+    static QString shownTooltip(const Record& record) {
+        return ShownNotes::words(withXMLCharactersButNUL(record.tooltips.join(u'\n')).remove(QChar(0)));
+    }
+
+    void checkShownSame(const QString& what, const Record& first, const Record& second) {
+        const QStringList shown1 = ShownNotes::of(first.notes.join(u'\n')), shown2 = ShownNotes::of(second.notes.join(u'\n'));
+        if (shown1 != shown2) found(what, shown1, shown2);
+        if (shownTooltip(first) != shownTooltip(second)) found(what, {shownTooltip(first)}, {shownTooltip(second)});
     }
 
     void checkSame(const QString& what, const Record& first, const Record& second) {

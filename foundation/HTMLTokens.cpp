@@ -618,8 +618,10 @@ QString htmlTextWithoutNUL(QStringView text) {
         else if (u == u'<') out += QStringLiteral("&lt;");
         else if (u == u'>') out += QStringLiteral("&gt;");
         // A control that only a reference gave stays one: the chart's file
-        // could hold it only as U+FFFD.
-        else if (decoded && ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF))
+        // could hold it only as U+FFFD, a browser reads a carriage return
+        // written as it is as a line feed, and the notes take a line feed
+        // for a line break where a reference to one is a blank.
+        else if (decoded && ((u < 0x20 && u != u'\t') || u == 0xFFFE || u == 0xFFFF))
             out += QStringLiteral("&#") + QString::number(u) + u';';
         else if (u != 0) out += c;
     };

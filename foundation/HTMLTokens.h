@@ -135,8 +135,8 @@ QString withoutScriptAddresses(const QString& html);
 
 // Text of an element holding a NUL, as a browser shows it (references
 // decoded, the NUL dropped), written so that a browser reads it the same
-// without the NUL: "&", "<" and ">" as references, and so is a control that
-// a reference stood for; every other character as it is.
+// without the NUL: "&", "<" and ">" as references, and so is a control other
+// than a tab that a reference stood for; every other character as it is.
 QString htmlTextWithoutNUL(QStringView text);
 
 // The note without the NULs a browser drops (those in text outside SVG and

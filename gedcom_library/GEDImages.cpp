@@ -19,7 +19,7 @@ QList<qint32> mediaLinks(GEDStore* store, qint32 person) {
         if (store->node(c).kind != GEDKind::Other || store->node(c).tag != GEDTag::OBJE) continue;
         qint32 line = c;
         QSet<qint32> followed;
-        while (line >= 0 && GEDStore::isPointer(store->payloadView(line))) {
+        while (line >= 0 && store->isPointerLine(line)) {
             const QStringView pointer = store->payloadView(line);
             const qint32 target = store->lookup(pointer.mid(1, pointer.size() - 2).toString());
             line = (target < 0 || followed.contains(target)) ? -1 : target;

@@ -216,17 +216,18 @@ qsizetype GEDLoader::nextLineBreak(QStringView text, qsizetype from) {
 
 // A line value writes "@" as "@@" (a single "@" opens a pointer or an
 // escape); the stored text holds the character itself.
-void GEDLoader::undoubleAtSigns(Units& text) {
+bool GEDLoader::undoubleAtSigns(Units& text) {
     char16_t* p = text.data();
     const qsizetype n = text.view().size();
     const qsizetype at = firstDoubledAtSign(p, n);
-    if (at < 0) return;
+    if (at < 0) return false;
     qsizetype out = at;
     for (qsizetype in = at; in < n; ++in) {
         p[out++] = p[in];
         if (p[in] == u'@' && in + 1 < n && p[in + 1] == u'@') ++in;
     }
     text.truncate(static_cast<std::size_t>(out));
+    return true;
 }
 
 void GEDLoader::attachTop() {
@@ -243,7 +244,9 @@ void GEDLoader::completePending() {
         raiseError(GEDError::Syntax, kSource,
                    QStringLiteral("GEDCOM lines nested deeper than level %1 on line %2").arg(kMaxLevel).arg(pendingLineNumber));
 
-    undoubleAtSigns(pendingText);
+    // A value that held "@@" is no pointer, whatever it begins and ends with
+    // once each "@@" is "@" again: an identifier holds no "@".
+    const bool undoubled = undoubleAtSigns(pendingText);
     const QStringView payload = pendingText.view();
     qint32 n;
     if (pendingTag == GEDTag::INDI)
@@ -260,6 +263,7 @@ void GEDLoader::completePending() {
         n = store->newNode(GEDKind::SVG, pendingTag, payload);
     else
         n = store->newNode(GEDKind::Other, pendingTag, payload);
+    if (undoubled && GEDStore::isPointer(payload)) store->notPointers.insert(n);
     ++top;
     slots[static_cast<std::size_t>(top + 1)] = n;
     if (pendingXref.isEmpty()) return;

@@ -58,7 +58,8 @@ private:
         std::vector<char16_t> units_;
         std::size_t size_ = 0;
     };
-    static void undoubleAtSigns(Units& text);
+    // True when the text held a doubled "@".
+    static bool undoubleAtSigns(Units& text);
     static qsizetype nextLineBreak(QStringView text, qsizetype from);
     void completePending();
     void attachTop();

@@ -164,6 +164,14 @@ void closeBeforeStart(QString& out, OpenElements& open, const Element& element) 
     if (isNamed(element, u"a")) closeNamed(u"a");
 }
 
+// A start tag: what it closes first, then the element open (a void one
+// holds nothing and stays open for nothing). "<b/>" opens a b element to a
+// browser, as "<b>" does.
+void openElement(QString& out, OpenElements& open, const Element& element) {
+    closeBeforeStart(out, open, element);
+    if (element.kind != ElementKind::Void) push(open, element);
+}
+
 // An end tag: written anew when it closes an element the note opened,
 // after the end tags of the elements opened inside that one; else left out,
 // as a browser passes over most of them. "</br>" is a line break to a
@@ -191,9 +199,7 @@ void appendTag(QString& out, QStringView text, qsizetype at, const HTMLTag& tag,
         appendEndTag(out, *element, open);
         return;
     }
-    closeBeforeStart(out, open, *element);
-    // "<b/>" opens a b element to a browser, as "<b>" does.
-    if (element->kind != ElementKind::Void) push(open, *element);
+    openElement(out, open, *element);
     out += u'<' + tag.name;
     // A browser keeps the first of attributes of one name. A tag's few
     // attributes are compared with those before them; a set is kept only for
@@ -334,4 +340,45 @@ QString safeNoteMarkup(const QString& html, bool& unsafe) {
     // Any other NUL is U+FFFD to a browser.
     if (nul) out.replace(QChar(0), QChar(0xFFFD));
     return out;
+}
+
+QStringList splitNoteAtBlankLines(const QString& html) {
+    static const QString blankLine = QStringLiteral("\n\n");
+    if (!html.contains(blankLine)) return {html};
+    if (!html.contains(u'<')) return html.split(blankLine);
+    // The stretches of text that stand outside every element the note opens,
+    // as safeNoteMarkup reads the note.
+    const QString chars = withXMLCharactersButNUL(html);
+    QList<std::pair<qsizetype, qsizetype>> outside;
+    OpenElements open;
+    QString endTags;  // the end tags the reading writes, not wanted here
+    HTMLTokenizer tokens(chars, HTMLForeignContent::AsBrowser);
+    HTMLToken token;
+    while (tokens.next(token)) {
+        if (token.kind == HTMLToken::Kind::Text && !token.foreign && open.stack.isEmpty()) {
+            if (!outside.isEmpty() && outside.last().second == token.from) outside.last().second = token.to;
+            else outside.append({token.from, token.to});
+        } else if (token.kind == HTMLToken::Kind::Tag) {
+            const HTMLTag& tag = tokens.tag();
+            const Element* element = findElement(tag.name);
+            if (!element) continue;
+            if (tag.isEnd) appendEndTag(endTags, *element, open);
+            else openElement(endTags, open, *element);
+            endTags.clear();
+        }
+    }
+    QStringList parts;
+    qsizetype start = 0, stretch = 0;
+    for (qsizetype at = html.indexOf(blankLine); at >= 0;) {
+        while (stretch < outside.size() && outside[stretch].second < at + 2) ++stretch;
+        if (stretch < outside.size() && outside[stretch].first <= at) {
+            parts.append(html.mid(start, at - start));
+            start = at + 2;
+            at = html.indexOf(blankLine, start);
+        } else {
+            at = html.indexOf(blankLine, at + 1);
+        }
+    }
+    parts.append(html.mid(start));
+    return parts;
 }

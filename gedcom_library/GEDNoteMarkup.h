@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "KinreadExport.h"
 
@@ -63,3 +64,11 @@
 // nothing aside: a browser passes over them within the note); it is never
 // cleared. A text without "<" comes back as it is.
 KINREAD_API QString safeNoteMarkup(const QString& html, bool& unsafe);
+
+// The note cut at its blank lines ("\n\n", as QString::split cuts), where
+// that changes nothing of how it reads: only where a blank line stands in
+// its text outside every element it opens (and outside tags, comments and
+// the text of inline SVG or MathML), so that each part made safe on its own
+// reads as the note does there. A link, a bold text or a paragraph that runs
+// across a blank line stays in one part.
+KINREAD_API QStringList splitNoteAtBlankLines(const QString& html);

@@ -67,8 +67,42 @@ bool bHasHTMLEntity(const QString& sText) {
     return containsAnyOf(sText, u'&', {"&amp;", "&gt;", "&lt;", "&quot;", "&apos;"});
 }
 
+bool bHasNoteMarkup(const QString& sText) {
+    const QStringView view(sText);
+    for (qsizetype at = view.indexOf(u'<'); at >= 0; at = view.indexOf(u'<', at + 1)) {
+        const QStringView rest = view.mid(at);
+        for (const char* end : {"</a>", "</p>", "</b>", "</i>", "</u>", "</s>", "</sub>", "</sup>", "</h1>", "</h2>",
+                                "</div>", "</span>"})
+            if (rest.startsWith(QLatin1String(end), Qt::CaseInsensitive)) return true;
+        // A line break or a picture has no end tag: its start tag, in any of
+        // the forms a browser reads ("<br>", "<br/>", "<br />", "<img src=...>").
+        for (const QLatin1String name : {QLatin1String("<br"), QLatin1String("<img")}) {
+            if (!rest.startsWith(name, Qt::CaseInsensitive) || rest.size() == name.size()) continue;
+            const QChar next = rest.at(name.size());
+            if (next == u'>' || next == u'/' || next == u' ' || next == u'\t' || next == u'\n' || next == u'\r')
+                return true;
+        }
+    }
+    return false;
+}
+
+bool bSpellsControlCharacter(const QString& sText) {
+    QString character;
+    for (qsizetype at = sText.indexOf(QLatin1String("&#")); at >= 0; at = sText.indexOf(QLatin1String("&#"), at + 2)) {
+        character.clear();
+        if (readHTMLReference(sText, at, HTMLReferenceContext::Text, character) > 0 &&
+            bNotForWords(character.at(0)))
+            return true;
+    }
+    return false;
+}
+
+bool bReadsAsHTML(const QString& sText) {
+    return bHasNoteMarkup(sText) || bHasHTMLEntity(sText) || bSpellsControlCharacter(sText);
+}
+
 QString sNoteTextToHTML(const QString& sText, bool* pUnsafe) {
-    if (bHasHTMLEndTag(sText) || bHasHTMLEntity(sText)) {
+    if (bReadsAsHTML(sText)) {
         bool unsafe = false;
         QString html = safeNoteMarkup(sText, unsafe);
         if (pUnsafe && unsafe) *pUnsafe = true;
@@ -139,7 +173,7 @@ QString sStripHTML(const QString& sText) {
 
 QString sNoteTextShown(const QString& sText) {
     // Mark-up is read as the chart's file holds the note (see safeNoteMarkup).
-    if (bHasHTMLEndTag(sText) || bHasHTMLEntity(sText)) return sStripHTML(withXMLCharactersButNUL(sText));
+    if (bReadsAsHTML(sText)) return sStripHTML(withXMLCharactersButNUL(sText));
     return QString(sText).remove(QChar(0));
 }
 

@@ -12,10 +12,27 @@
 KINREAD_API bool bHasHTMLEndTag(const QString& sText);
 // True when the text holds one of the five XML entities, in any case.
 KINREAD_API bool bHasHTMLEntity(const QString& sText);
-// Text that already looks like HTML comes back with the mark-up a note may
-// hold (see safeNoteMarkup; `pUnsafe`, when given, is set when anything else
-// was shown as text or left out); any other text is XML-escaped, without the
-// NULs a browser would drop from it.
+// True when the text holds mark-up that a note's HTML holds wherever it
+// holds an element, in any case: an end tag of an element a note may hold
+// other than a line break or a picture ("</b>", "</sub>", "</h1>", ...), or
+// the start tag of a line break or a picture, which have no end tag ("<br>",
+// "<br/>", "<br />", "<img src=...>").
+KINREAD_API bool bHasNoteMarkup(const QString& sText);
+// A character that the words of a GEDCOM NOTE cannot stand for: a control
+// character (a NOTE's lines would take a line feed or a carriage return for a
+// line break, and drop a tab at either end of a line) or U+FFFE, U+FFFF.
+inline bool bNotForWords(QChar c) { return c.unicode() < 0x20 || c.unicode() >= 0xFFFE; }
+// True when the text holds a numeric character reference to such a
+// character ("&#10;"): words never spell one so, and note HTML written as a
+// NOTE spells such a character so, as a NOTE cannot hold it.
+KINREAD_API bool bSpellsControlCharacter(const QString& sText);
+// True when text read from a GEDCOM NOTE is taken for HTML: it holds note
+// mark-up, one of the five XML entities or a control spelled by reference.
+KINREAD_API bool bReadsAsHTML(const QString& sText);
+// Text that already looks like HTML (bReadsAsHTML) comes back with the
+// mark-up a note may hold (see safeNoteMarkup; `pUnsafe`, when given, is set
+// when anything else was shown as text or left out); any other text is
+// XML-escaped, without the NULs a browser would drop from it.
 KINREAD_API QString sNoteTextToHTML(const QString& sText, bool* pUnsafe = nullptr);
 // The text as a browser shows it: tags and comments, read as a browser reads
 // them, taken out (a "<" that begins no tag, as in "3<5", is text), a blank

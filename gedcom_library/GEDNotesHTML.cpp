@@ -1,5 +1,7 @@
 #include "GEDNotesHTML.h"
 
+#include <algorithm>
+
 #include "GEDDateText.h"
 #include "GEDEventClass.h"
 #include "GEDEventTable.h"
@@ -8,6 +10,7 @@
 #include "GEDNoteText.h"
 #include "GEDStore.h"
 #include "GEDTagClass.h"
+#include "HTMLCharacterReferences.h"
 #include "TextHelpers.h"
 
 QString sEncodeEventAttr(const QString& sValue) { return sEscapeXML(sValue); }
@@ -16,72 +19,51 @@ QString sDecodeEventAttr(const QString& sValue) { return sUnescapeXML(sValue); }
 
 namespace {
 
-// The character of a numeric reference from `at` ("&#39;", "&#x27;", with its
-// ";"), with `end` just after it; 0 when there is none there, or it stands
-// for a control character or for no character.
-char32_t numericReference(const QString& html, qsizetype at, qsizetype& end) {
-    qsizetype p = at + 2;
-    const bool hex = p < html.size() && (html.at(p) == u'x' || html.at(p) == u'X');
-    if (hex) ++p;
-    char32_t code = 0;
-    const qsizetype first = p;
-    for (; p < html.size() && code <= 0x10FFFF; ++p) {
-        const char16_t c = html.at(p).unicode();
-        int d = -1;
-        if (c >= u'0' && c <= u'9') d = c - u'0';
-        else if (hex && c >= u'a' && c <= u'f') d = c - u'a' + 10;
-        else if (hex && c >= u'A' && c <= u'F') d = c - u'A' + 10;
-        if (d < 0) break;
-        code = code * (hex ? 16 : 10) + char32_t(d);
+// True when a "<" of the HTML begins mark-up as a browser reads it: a tag,
+// an end tag, a comment or what a browser passes over as one. Any other "<"
+// ("3 < 4") is text.
+bool holdsMarkup(QStringView html) {
+    for (qsizetype at = html.indexOf(u'<'); at >= 0 && at + 1 < html.size(); at = html.indexOf(u'<', at + 1)) {
+        const QChar next = html.at(at + 1);
+        if (isAsciiLetter(next) || next == u'/' || next == u'!' || next == u'?') return true;
     }
-    if (p == first || p >= html.size() || html.at(p) != u';') return 0;
-    if (code < 0x20 || (code >= 0x7F && code <= 0x9F) || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    end = p + 1;
-    return code;
-}
-
-// The words of note HTML that holds no mark-up (see sNoteHTMLToGEDCOM);
-// false when the HTML holds a "<" or a reference whose character this does
-// not know.
-bool plainWords(const QString& html, QString& words) {
-    if (html.contains(u'<')) return false;
-    words.reserve(html.size());
-    for (qsizetype i = 0; i < html.size();) {
-        const QChar c = html.at(i);
-        if (c != u'&') {
-            words += c;
-            ++i;
-            continue;
-        }
-        QChar character;
-        if (const qsizetype length = xmlReferenceAt(html, i, &character)) {
-            words += character;
-            i += length;
-            continue;
-        }
-        const QChar next = i + 1 < html.size() ? html.at(i + 1) : QChar();
-        if (next == u'#') {
-            qsizetype end = i;
-            const char32_t code = numericReference(html, i, end);
-            if (!code) return false;
-            words += QString::fromUcs4(&code, 1);
-            i = end;
-            continue;
-        }
-        // "&" and a letter may begin a named reference a browser knows.
-        if ((next >= u'a' && next <= u'z') || (next >= u'A' && next <= u'Z')) return false;
-        words += c;
-        ++i;
-    }
-    return true;
+    return false;
 }
 
 }  // namespace
 
 QString sNoteHTMLToGEDCOM(const QString& sHTML) {
+    if (holdsMarkup(sHTML)) return sHTML;
+    // The words a browser shows of it: each reference read as a browser reads it.
+    const QStringView html(sHTML);
     QString words;
-    if (!plainWords(sHTML, words)) return sHTML;
-    return bHasHTMLEndTag(words) || bHasHTMLEntity(words) ? sEscapeXML(words) : words;
+    words.reserve(html.size());
+    bool spelled = false;  // a reference stands for a character words cannot hold
+    for (qsizetype at = 0, amp = html.indexOf(u'&'); at < html.size(); amp = html.indexOf(u'&', at)) {
+        words += html.mid(at, (amp < 0 ? html.size() : amp) - at);
+        if (amp < 0) break;
+        const qsizetype from = words.size();
+        const qsizetype used = readHTMLReference(html, amp, HTMLReferenceContext::Text, words);
+        if (used == 0) words += u'&';
+        for (qsizetype i = from; i < words.size(); ++i) spelled = spelled || bNotForWords(words.at(i));
+        at = amp + std::max<qsizetype>(used, 1);
+    }
+    if (!spelled) return bReadsAsHTML(words) ? sEscapeXML(words) : words;
+    // HTML again, in the one form of it that reads back as this HTML: its
+    // characters escaped, those words cannot hold spelled by reference.
+    QString escaped;
+    escaped.reserve(html.size() + 16);
+    for (qsizetype at = 0; at < html.size();) {
+        QString character;
+        const qsizetype used =
+            html.at(at) == u'&' ? readHTMLReference(html, at, HTMLReferenceContext::Text, character) : 0;
+        if (used == 0) character = html.at(at);
+        for (const QChar c : std::as_const(character))
+            escaped += bNotForWords(c) && used ? QStringLiteral("&#") + QString::number(c.unicode()) + u';'
+                                               : sEscapeXML(QString(c));
+        at += std::max<qsizetype>(used, 1);
+    }
+    return escaped;
 }
 
 namespace {
@@ -103,13 +85,19 @@ struct EventPieces {
     }
 };
 
-EventPieces eventPieces(const GEDEventClass& event, const QString& head) {
-    QString text = head;
+// This system's export writes a dated event's whole text, as the tree held
+// it, as the event's notes: a sentence made again from the date would say it
+// twice, and once more on every round trip. So in a file it exported a dated
+// event with notes is what its notes say.
+EventPieces eventPieces(const GEDEventClass& event, const QString& head, bool ownExport) {
+    QStringList notes = notePieces(event);
     const QString date = event.GetDate();
+    if (ownExport && !date.isEmpty() && !notes.isEmpty()) return {QString(), notes};
+    QString text = head;
     if (!date.isEmpty()) text += sGetEventPhrase(date) + sGetEventDate(date);
     const QString place = event.GetPlace();
     if (!place.isEmpty()) text += QStringLiteral(" in ") + place;
-    return {sAddFullStop(text), notePieces(event)};
+    return {sAddFullStop(text), notes};
 }
 
 // Each piece of a record's or an event's notes turned on its own by `turn`,
@@ -151,20 +139,20 @@ QString escapedText(const QString& text) { return sEscapeXML(QString(text).remov
 // piece that holds references and no mark-up keeps its references, one level
 // of them. Any other piece is escaped, as in any other file: mark-up that a
 // span's text holds stays text.
-bool keepsReferences(const QString& piece) { return !piece.contains(u'<') && bHasHTMLEntity(piece); }
+bool keepsReferences(const QString& piece) { return !piece.contains(u'<') && bReadsAsHTML(piece); }
 QString ownSpanPiece(const QString& piece, bool& unsafe) {
     return keepsReferences(piece) ? sNoteTextToHTML(piece, &unsafe) : escapedText(piece);
 }
 
 // A dated event's text that holds mark-up or line feeds is held by a div,
 // each of its pieces made safe on its own; any other by a span, escaped.
-bool heldByDiv(const QString& text) { return bHasHTMLEndTag(text) || text.contains(u'\n'); }
+bool heldByDiv(const QString& text) { return bHasNoteMarkup(text) || text.contains(u'\n'); }
 
 // Brief notes: what the notes show of an event's pieces, each read as the
 // full notes hold it (a dated event's one-line text as it stands, or in a
 // file this system exported, piece by piece).
 QString shownEventText(const GEDEventClass& event, const QString& head, bool ownExport) {
-    const EventPieces pieces = eventPieces(event, head);
+    const EventPieces pieces = eventPieces(event, head, ownExport);
     const QString text = pieces.joined();
     if (event.GetDate().isEmpty() || heldByDiv(text)) return eventOnItsOwn(pieces, sNoteTextShown);
     if (ownExport)
@@ -244,11 +232,7 @@ QString fullNotes(const GEDObject& record) {
         const QString payload = event.GetPayL();
         if (event.GetDate().isEmpty() && !payload.isEmpty() && payload != QStringLiteral("Y"))
             head += QStringLiteral(": ") + payload;
-        EventPieces pieces = eventPieces(event, head);
-        // This system's export writes a dated event's whole text, as the tree
-        // held it, as the event's notes: a sentence made again from the date
-        // would say it twice, and once more on every round trip.
-        if (ownExport && !event.GetDate().isEmpty() && !pieces.notes.isEmpty()) pieces.sentence.clear();
+        const EventPieces pieces = eventPieces(event, head, ownExport);
         if (!result.isEmpty()) result += QStringLiteral("\n\n");
         result += event.GetDate().isEmpty() ? eventOnItsOwn(pieces, madeSafe(unsafe))
                                             : eventElement(event, description, kind, pieces, ownExport, unsafe);

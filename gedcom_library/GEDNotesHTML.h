@@ -21,11 +21,13 @@ KINREAD_API QString sDecodeEventAttr(const QString& sValue);
 
 // The text of a GEDCOM NOTE that sNoteTextToHTML reads back as this note
 // HTML. GEDCOM notes are plain text to other readers, so HTML without
-// mark-up becomes its words: its references to the five XML characters and
-// its numeric character references turned into characters, a "&" that begins
-// no reference kept. Words that would be taken for HTML when read back (they
-// hold an end tag or one of the five entities) are written with the five
-// references instead, so that they keep their one level of escaping. HTML
-// with mark-up, or with a named reference other than the five, is written as
-// it stands.
+// mark-up becomes its words: every character reference read as a browser
+// reads it (named, numeric, with or without ";"), a "&" that begins no
+// reference kept. Words that would be taken for HTML when read back
+// (bReadsAsHTML) are written with the five references instead, so that they
+// keep their one level of escaping; where a reference stands for a character
+// that words cannot hold (bNotForWords), the HTML is written escaped with
+// that character spelled by a numeric reference. HTML with mark-up (a "<"
+// that begins a tag, an end tag or a comment; "3 < 4" holds none) is written
+// as it stands.
 KINREAD_API QString sNoteHTMLToGEDCOM(const QString& sHTML);

@@ -122,6 +122,7 @@ void GEDStore::setPayload(qint32 n, QStringView value) {
         appendText(value);
     }
     setPayLength(n, static_cast<quint32>(value.size()));
+    notPointers.remove(n);
     if (nd.kind == GEDKind::Other) nd.ext = -2;
     if (isLinkLine(nd)) links.current = false;
 }
@@ -345,7 +346,7 @@ qint32 GEDStore::resolveLine(qint32 line) {
     if (node(line).ext != -2) return node(line).ext;
     short wanted = 0;
     const GEDKind kind = pointedKind(node(line).tag, wanted);
-    const qint32 target = kind == GEDKind::None ? -1 : resolve(payloadView(line), kind, wanted);
+    const qint32 target = kind == GEDKind::None || !isPointerLine(line) ? -1 : resolve(payloadView(line), kind, wanted);
     node(line).ext = target;
     return target;
 }
@@ -382,7 +383,7 @@ QStringList GEDStore::notePiecesOf(qint32 n) {
         if (node(c).kind != GEDKind::Other || node(c).tag != GEDTag::NOTE) continue;
         qint32 line = c;
         QList<qint32> followed;
-        while (line >= 0 && isPointer(payloadView(line))) {
+        while (line >= 0 && isPointerLine(line)) {
             const qint32 target = resolveLine(line);
             // A chain that comes back to a record it passed ends there.
             if (target >= 0 && followed.contains(target)) line = -1;
@@ -864,7 +865,7 @@ void GEDStore::checkPointers() {
         short wanted = 0;
         const GEDKind kind = pointedKind(nd.tag, wanted);
         const QStringView payload = payloadView(n);
-        if (kind == GEDKind::None || !isPointer(payload)) {
+        if (kind == GEDKind::None || !isPointerLine(n)) {
             nd.ext = -1;
             continue;
         }

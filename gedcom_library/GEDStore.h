@@ -195,6 +195,10 @@ public:
     // names, resolved once with the kind its tag calls for; -1 when none.
     qint32 resolveLine(qint32 line);
     static bool isPointer(QStringView s) { return s.size() >= 2 && s.front() == u'@' && s.back() == u'@'; }
+    // True when the line's value is a pointer as the file wrote it: "@X@",
+    // not a text that begins and ends with "@" because the file wrote "@" as
+    // "@@" (see notPointers).
+    bool isPointerLine(qint32 n) const { return isPointer(payloadView(n)) && !notPointers.contains(n); }
 
     // --- document-level queries -------------------------------------------
     qint32 query(qint32 start, const QString& path) const;
@@ -274,6 +278,10 @@ public:
     // row here (-2 for a date text that is not in the list).
     GEDBigVector<QString> dateTexts;
     QSet<QString> reportedIds;
+    // Lines whose value begins and ends with "@" only once each "@@" the
+    // file wrote in it stands for "@" ("1 NOTE @@I1@@" is the text "@I1@"):
+    // texts, never pointers. Few files have any.
+    QSet<qint32> notPointers;
     bool unsafeNotesReported = false;
     // While the load finishes: the rank of each event's date sort key, the
     // distinct keys in order, and the rank of "??" (no date).

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GEDControlClass.h"
+#include "GEDNoteMarkup.h"
 #include "GEDNotesHTML.h"
 #include "SVGBox.h"
 #include "SVGFamily.h"
@@ -117,6 +118,29 @@ QString doubleDateAt(const QString& date) {
             out += QStringLiteral("@@");
         }
     }
+    return out;
+}
+
+// The notes' text with each line-break tag that a line feed follows taken
+// out ("<br/>", "<br>", "<BR />"): the notes' lines end so, and each line
+// feed of a NOTE is a line break. A line-break tag that no line feed follows
+// stays.
+QString withoutBreakTagsBeforeLineFeeds(const QString& text) {
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(u'<'); at >= 0; at = text.indexOf(u'<', at + 1)) {
+        if (!QStringView(text).mid(at).startsWith(u"<br", Qt::CaseInsensitive) || at + 3 >= text.size()) continue;
+        const QChar next = text.at(at + 3);
+        if (next != u'>' && next != u'/' && next != u' ' && next != u'\t') continue;
+        qsizetype end = at + 3;
+        while (end < text.size() && text.at(end) != u'>' && text.at(end) != u'<' && text.at(end) != u'\n') ++end;
+        if (end + 1 >= text.size() || text.at(end) != u'>' || text.at(end + 1) != u'\n') continue;
+        if (out.isNull()) out.reserve(text.size());
+        out += QStringView(text).mid(from, at - from);
+        from = end + 1;
+    }
+    if (out.isNull()) return text;
+    out += QStringView(text).mid(from);
     return out;
 }
 
@@ -253,8 +277,7 @@ void GEDCOMExport::WriteGEDCOMFam(const SVGFamily& oFam) {
 
 void GEDCOMExport::WriteGEDCOMEvents(const QStringList& notes) {
     if (notes.isEmpty()) return;
-    QString text = notes.join(u'\n');
-    text.replace(QStringLiteral("<br/>\n"), QStringLiteral("\n"));
+    const QString text = withoutBreakTagsBeforeLineFeeds(notes.join(u'\n'));
 
     int entries = 0;
     QList<QString> names;
@@ -350,7 +373,9 @@ void GEDCOMExport::writeDate(int iLevel, const QString& sDate) {
 
 void GEDCOMExport::WriteGEDCOMNote(const QString& sText, int iLevel) {
     const QString text = QString(sText).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    for (QString paragraph : text.split(QStringLiteral("\n\n"))) {
+    // A NOTE is read back on its own: an element open across a blank line
+    // keeps its parts in one NOTE.
+    for (QString paragraph : splitNoteAtBlankLines(text)) {
         if (paragraph.trimmed().isEmpty()) continue;
         // Line feeds left at either end (where an event was taken out) carry nothing.
         while (paragraph.startsWith(u'\n')) paragraph.remove(0, 1);

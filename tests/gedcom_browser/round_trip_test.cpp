@@ -54,7 +54,25 @@ protected:
         tree.setReporter(nullptr);
         ASSERT_FALSE(tree.IsIncompletelyLoaded());
     }
+
+    // The tree exported as a GEDCOM file (under `name`), read back as
+    // `back`; with `otherSource` the file's header names another program.
+    void roundTrip(const SVGTree& tree, SVGTree& back, const QString& name, bool otherSource = false) {
+        const QString gedcom = dir.filePath(name);
+        tree.ExportToGEDCOM(gedcom);
+        if (otherSource) {
+            QByteArray bytes = fileBytes(gedcom);
+            ASSERT_TRUE(bytes.contains("\r\n1 SOUR Kvora\r\n"));
+            bytes.replace("\r\n1 SOUR Kvora\r\n", "\r\n1 SOUR OTHER\r\n");
+            QFile file(gedcom);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        browseAndExport(gedcom, back);
+    }
 };
+
+SVGBoxPtr personOf(const SVGTree& tree, const QString& key) { return tree.GetPersons().value(key); }
 
 // What the Perl Gedcom module reads of each record of the file, by the
 // record's identifier: "NOTE text", "TAG value", "TAG TYPE text" and
@@ -452,4 +470,104 @@ TEST(NoteRoundTripCases, NotesReadBackAsTheTreeShowedThem) {
                     << c.what << (mode == NoteRoundTrip::Mode::Event ? ", event" : ", note")
                     << (ownFile ? ", own file" : ", another program's file");
     }
+}
+
+// Notes as a tree holds them (from the notes editor and its picture, link
+// and event dialogs, or kept by the note sanitizer) come back from the
+// program's GEDCOM export and the GEDCOM browser as a browser showed them:
+// the same words, elements, addresses and line breaks, in a note and in a
+// dated event's element, and a tooltip that says an event's text once. A
+// second round trip changes nothing; a note outside events reads the same
+// when the file's header names another program.
+TEST_F(RoundTripTest, MarkupReferencesAndAtSignsComeBackAsShown) {
+    const QString birth = QStringLiteral("<span data-start='{1850}' data-evtype='Birth' data-event='Born' data-gtag='BIRT'>");
+    const QString birthDiv = QStringLiteral("<div data-start='{1850}' data-evtype='Birth' data-event='Born' data-gtag='BIRT'>");
+    const QString ats(300, u'@');
+    struct Case {
+        const char* what;
+        QStringList notes;    // the tree's notes
+        QStringList back;     // the notes read back, where they are written otherwise
+        QString tooltip = {};  // the tooltip read back, where the notes hold a birth
+    };
+    const QList<Case> cases = {
+        {"a picture from the image dialog",
+         {"Photo <img src=\"x.jpg\" alt=\"x\" width=\"300\"/>"},
+         {"Photo <img src=\"x.jpg\" alt=\"x\" width=\"300\">"}},
+        {"subscript, superscript, struck text and headings",
+         {"<h1>Smith</h1><h2>of York</h2>H<sub>2</sub>O x<sup>2</sup> <s>gone</s>"}},
+        {"a line break written with a blank", {"one<br />", "two"}, {"one<br/>", "two"}},
+        {"references a browser reads, with and without their \";\"",
+         {"Caf&eacute; &copy 1850 &#150; A&nbsp;B &amp; C"},
+         {"Caf\u00e9 \u00a9 1850 \u2013 A\u00a0B &amp; C"}},
+        {"controls spelled by reference", {"Tab&#9;here x&#13;&amp; y&#10;z"}, {"Tab&#9;here x&#13;&amp; y&#10;z"}},
+        {"a link across a blank line",
+         {"<a href=\"http://x.org/\"><b>first</b><br/>", "<br/>", "second</a>"}},
+        {"italic and a paragraph across a blank line",
+         {"<i>one<br/>", "<br/>", "two</i> <p>three<br/>", "<br/>", "four</p>"}},
+        {"notes that begin and end with \"@\"", {"@I1@<br/>", "<br/>", "@@<br/>", "<br/>", ats}},
+        {"references in a birth", {birth + "Caf&eacute; au lait</span>"}, {birth + "Caf\u00e9 au lait</span>"},
+         "Caf\u00e9 au lait"},
+        {"a picture in a birth", {birthDiv + "Born <img src=\"b.jpg\" alt=\"b\"/></div>"},
+         {birthDiv + "Born <img src=\"b.jpg\" alt=\"b\"></div>"}, "Born"},
+        {"bold across a blank line in a birth", {birthDiv + "<b>one<br/>", "<br/>", "two</b></div>"}, {},
+         "one\n\ntwo"},
+        {"a birth that begins and ends with \"@\"", {birth + "@x@</span>"}, {}, "@x@"},
+    };
+    SVGTree tree;
+    for (qsizetype i = 0; i < cases.size(); ++i)
+        tree.NewPerson(QStringLiteral("p%1").arg(i), "Ann Lee", "", int(i) + 1, 1, "f", false, "", true)
+            ->SetNotes(cases[i].notes);
+    SVGTree back, again, other;
+    roundTrip(tree, back, QStringLiteral("first.ged"));
+    roundTrip(back, again, QStringLiteral("second.ged"));
+    roundTrip(tree, other, QStringLiteral("other.ged"), true);
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const QString key = QStringLiteral("p%1").arg(i);
+        const SVGBoxPtr person = personOf(back, key);
+        ASSERT_TRUE(person);
+        const QStringList expected = c.back.isEmpty() ? c.notes : c.back;
+        EXPECT_EQ(person->GetNotes(), expected);
+        if (!c.tooltip.isEmpty()) EXPECT_EQ(person->GetTooltips().join(u'\n'), c.tooltip);
+        ASSERT_TRUE(personOf(again, key));
+        EXPECT_EQ(personOf(again, key)->GetNotes(), expected);
+        EXPECT_EQ(personOf(again, key)->GetTooltips(), person->GetTooltips());
+        ASSERT_TRUE(personOf(other, key));
+        if (c.tooltip.isEmpty()) EXPECT_EQ(personOf(other, key)->GetNotes(), expected);
+    }
+}
+
+// Notes and tooltips of another program's file, read by the GEDCOM browser
+// into a tree, come back the same from the program's export: each dated
+// event's text and tooltip once, a control a note spells by reference before
+// a NUL still a reference.
+TEST_F(RoundTripTest, AnotherProgramsFileComesBackAsItsTreeRead) {
+    const QString gedcom = dir.filePath(QStringLiteral("other.ged"));
+    QFile file(gedcom);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("0 HEAD\n1 SOUR OTHER\n1 CHAR UTF-8\n"
+                          "0 @I1@ INDI\n1 NAME Ann /Lee/\n1 SEX F\n1 NOTE x&#13^&amp; y&#10^z\n"
+                          "1 BIRT\n2 DATE 29 MAY 1758\n2 PLAC Grenoble\n2 NOTE Named for her aunt.\n"
+                          "1 DEAT\n2 DATE 1800\n2 PLAC York & Leeds\n"
+                          "0 @I2@ INDI\n1 NAME Bob /Lee/\n1 SEX M\n1 BIRT\n2 DATE 1750\n1 FAMS @F1@\n"
+                          "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 MARR\n2 DATE JUL 1765\n2 PLAC St Mary's\n"
+                          "0 TRLR\n")
+                   .replace('^', QByteArray(1, '\0')));
+    file.close();
+    SVGTree first, back;
+    browseAndExport(gedcom, first);
+    roundTrip(first, back, QStringLiteral("back.ged"));
+    for (const char* key : {"I1", "I2"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(personOf(first, key) && personOf(back, key));
+        EXPECT_EQ(personOf(back, key)->GetNotes(), personOf(first, key)->GetNotes());
+        EXPECT_EQ(personOf(back, key)->GetTooltips(), personOf(first, key)->GetTooltips());
+        EXPECT_FALSE(personOf(back, key)->GetNotes().join(u'\n').contains(u'\r'));
+    }
+    EXPECT_TRUE(personOf(first, "I1")->GetNotes().join(u'\n').startsWith(QStringLiteral("x&#13;&amp; y&#10;z<br/>")));
+    ASSERT_TRUE(first.GetFamilies().value("F1") && back.GetFamilies().value("F1"));
+    EXPECT_EQ(back.GetFamilies().value("F1")->GetNotes(), first.GetFamilies().value("F1")->GetNotes());
+    EXPECT_EQ(back.GetFamilies().value("F1")->GetTooltips(), first.GetFamilies().value("F1")->GetTooltips());
+    EXPECT_EQ(back.GetFamilies().value("F1")->GetTooltips(), QStringList{"Married in July, 1765 in St Mary's."});
 }

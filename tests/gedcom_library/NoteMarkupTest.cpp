@@ -223,6 +223,11 @@ TEST(NoteMarkup, ANulIsDroppedWhereABrowserDropsIt) {
         // fuzz_note_markup: written as the character, a second pass made it
         // U+FFFD).
         {"<b>x</b>^&#24;&#x1;y\x01", "<b>x</b>&#24;&#1;y\xEF\xBF\xBD", false},
+        // A carriage return or a line feed too: written as it is, the one
+        // would read as a line feed and the other as a line break of the
+        // notes, where each reads as a blank.
+        {"x&#13^&amp; y&#x0A^z", "x&#13;&amp; y&#10;z", false},
+        {"<b>x&#13^</b>", "<b>x&#13;</b>", false},
         {"<img alt=\"a^b\" src=x>", "<img alt=\"a\xEF\xBF\xBD" "b\" src=\"x\">", false},
         {"<svg>a^b</svg>", "&lt;svg&gt;a\xEF\xBF\xBD" "b&lt;/svg&gt;", true},
         {"<textarea>a^b</textarea>", "&lt;textarea&gt;a\xEF\xBF\xBD" "b&lt;/textarea&gt;", true},

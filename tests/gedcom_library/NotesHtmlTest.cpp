@@ -263,24 +263,42 @@ TEST(NoteHTMLToGEDCOM, WordsWhereTheyReadBackAsTheHTML) {
         const char* readBack;  // sNoteTextToHTML of it
     };
     const Case cases[] = {
-        // The five references and numeric ones become characters; a "&"
-        // that begins no reference is one already.
+        // Every reference becomes its character, as a browser reads it
+        // (named, numeric, a name without its ";"); a "&" that begins no
+        // reference is one already.
         {"Martha&apos;s Vineyard &amp; Co", "Martha's Vineyard & Co", "Martha&apos;s Vineyard &amp; Co"},
         {"&quot;x&quot; &lt;y&gt; it's", "\"x\" <y> it's", "&quot;x&quot; &lt;y&gt; it&apos;s"},
         {"l&#39;abbaye &#x26; c&#X2019;est", "l'abbaye & c\u2019est", "l&apos;abbaye &amp; c\u2019est"},
         {"Fish & chips; 3 > 2", "Fish & chips; 3 > 2", "Fish &amp; chips; 3 &gt; 2"},
         {"one &amp; two\nthree", "one & two\nthree", "one &amp; two\nthree"},
+        {"Caf&eacute; &copy; 1850 &#150; x", "Caf\u00e9 \u00a9 1850 \u2013 x", "Caf\u00e9 \u00a9 1850 \u2013 x"},
+        {"&copy 1850, A&nbsp;B &amp; C", "\u00a9 1850, A\u00a0B & C", "\u00a9 1850, A\u00a0B &amp; C"},
+        {"a&#39 b", "a' b", "a&apos; b"},
+        {"3 < 4 &amp; 5 &eacute;", "3 < 4 & 5 \u00e9", "3 &lt; 4 &amp; 5 \u00e9"},
         // Words that would be read back as HTML keep their references.
         {"Write &amp;amp; here", "Write &amp;amp; here", "Write &amp;amp; here"},
         {"&lt;/b&gt; and &lt;br&gt; as text", "&lt;/b&gt; and &lt;br&gt; as text", "&lt;/b&gt; and &lt;br&gt; as text"},
-        {"Tom's &AMP;amp;", "Tom's &AMP;amp;", "Tom's &AMP;amp;"},
-        // Mark-up, a named reference other than the five, and a numeric one
-        // for a control or without its ";" stand as they are.
+        {"Tom's &AMP;amp;", "Tom&apos;s &amp;amp;", "Tom&apos;s &amp;amp;"},
+        {"&lt;br /&gt; &lt;img src=x&gt; &lt;/sub&gt;", "&lt;br /&gt; &lt;img src=x&gt; &lt;/sub&gt;",
+         "&lt;br /&gt; &lt;img src=x&gt; &lt;/sub&gt;"},
+        {"&amp;#10; and &amp;eacute;", "&amp;#10; and &amp;eacute;", "&amp;#10; and &amp;eacute;"},
+        // A character that words cannot hold (a control, a tab among them)
+        // stays a reference, the rest of the text escaped around it.
+        {"a&#10;b &amp; &#x9;c 'd' &eacute;", "a&#10;b &amp; &#9;c &apos;d&apos; \u00e9",
+         "a&#10;b &amp; &#9;c &apos;d&apos; \u00e9"},
+        {"x&#13", "x&#13;", "x&#13;"},
+        // Mark-up stands as it is, and reads back as mark-up: a picture as
+        // the image dialog writes it, elements whose end tags are not those
+        // of bold, italic, links, paragraphs, divs or spans, a line break
+        // with a blank.
         {"<b>Bold</b> &amp; more", "<b>Bold</b> &amp; more", "<b>Bold</b> &amp; more"},
-        {"3 < 4 &amp; 5", "3 < 4 &amp; 5", "3 &lt; 4 &amp; 5"},
-        {"A&nbsp;B &amp; C", "A&nbsp;B &amp; C", "A&nbsp;B &amp; C"},
-        {"a&#10;b &amp;", "a&#10;b &amp;", "a&#10;b &amp;"},
-        {"a&#39 b", "a&#39 b", "a&amp;#39 b"},
+        {"Photo <img src=\"x.jpg\" alt=\"x\" width=\"300\"/>", "Photo <img src=\"x.jpg\" alt=\"x\" width=\"300\"/>",
+         "Photo <img src=\"x.jpg\" alt=\"x\" width=\"300\">"},
+        {"H<sub>2</sub>O x<sup>2</sup> <s>gone</s>", "H<sub>2</sub>O x<sup>2</sup> <s>gone</s>",
+         "H<sub>2</sub>O x<sup>2</sup> <s>gone</s>"},
+        {"<h1>Smith</h1><h2>of York</h2>", "<h1>Smith</h1><h2>of York</h2>", "<h1>Smith</h1><h2>of York</h2>"},
+        {"one<br />two", "one<br />two", "one<br>two"},
+        {"<b>Caf&eacute;</b>", "<b>Caf&eacute;</b>", "<b>Caf&eacute;</b>"},
         {"", "", ""},
     };
     for (const Case& c : cases) {
@@ -293,15 +311,14 @@ TEST(NoteHTMLToGEDCOM, WordsWhereTheyReadBackAsTheHTML) {
     }
 }
 
-// Found by fuzz_note_gedcom: a note holding a NUL reads back through the
-// sanitizer, which writes a "&" that begins no reference as "&amp;" and keeps
-// "'"; the next round trip writes its words and escapes them. Each round
-// shows the same words, and from the second on the HTML stays as it is.
+// Found by fuzz_note_gedcom: a note holding a NUL and a "&" that begins no
+// reference ("&#'"). Each round shows the same words, and from the second on
+// the HTML stays as it is.
 TEST(NoteHTMLToGEDCOM, RoundTripsOfANoteHoldingANulShowTheSameWords) {
     const QString html = QString(QChar(0)) + QStringLiteral("&lt;&#'");
     const QString first = sNoteTextToHTML(sNoteHTMLToGEDCOM(html));
     const QString second = sNoteTextToHTML(sNoteHTMLToGEDCOM(first));
-    EXPECT_EQ(first, QStringLiteral("&lt;&amp;#'"));
+    EXPECT_EQ(first, QStringLiteral("&lt;&amp;#&apos;"));
     EXPECT_EQ(second, QStringLiteral("&lt;&amp;#&apos;"));
     EXPECT_EQ(sUnescapeXML(second), sUnescapeXML(first));
     EXPECT_EQ(sNoteTextToHTML(sNoteHTMLToGEDCOM(second)), second);
@@ -356,6 +373,73 @@ TEST(NotesHtmlOfOwnExport, EventTextsReadAsTheTreeHadThem) {
         ASSERT_TRUE(doc);
         const GEDIndiClass person(doc->GetXrefs().value(QStringLiteral("I1")));
         EXPECT_EQ(person.GetFullNotes(), f.expected);
+        EXPECT_EQ(load.listener.warnings(), QStringList());
+    }
+}
+
+// The brief notes of a file this system exported say what the notes say of
+// a dated event, once: its notes hold its whole text. Another program's file
+// gives the sentence made from the date before the event's notes.
+TEST(NotesHtmlOfOwnExport, BriefNotesSayTheEventTextOnce) {
+    const char* records =
+        "0 @I1@ INDI\n1 NAME Ann /Lee/\n"
+        "1 BIRT\n2 DATE 29 MAY 1758\n2 NOTE Born on Monday May 29, 1758 in Grenoble.\n"
+        "1 DEAT\n2 DATE 1800\n2 NOTE Died <b>at home</b>.\n3 CONT Buried next day.\n"
+        "0 @I2@ INDI\n1 NAME Bob /Lee/\n1 DEAT\n2 DATE 1801\n"
+        "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 MARR\n2 DATE JUL 1765\n2 NOTE Married in July, 1765.\n0 TRLR\n";
+    const struct {
+        const char* head;
+        const char *ann, *bob, *family;
+    } files[] = {
+        {"0 HEAD\n1 SOUR Kvora\n2 VERS V0.1.0\n1 CHAR ASCII\n",
+         "Born on Monday May 29, 1758 in Grenoble.\n\nDied at home.\nBuried next day.", "Died in 1801.",
+         "Married in July, 1765."},
+        {"0 HEAD\n1 SOUR OTHER\n1 CHAR ASCII\n",
+         "Born on Monday May 29, 1758. Born on Monday May 29, 1758 in Grenoble.\n\nDied in 1800. Died at "
+         "home.\nBuried next day.",
+         "Died in 1801.", "Married in July, 1765. Married in July, 1765."},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.head);
+        GedLoad load;
+        const std::shared_ptr<GEDDocClass> doc = load.loadBytes(QByteArray(f.head) + records);
+        ASSERT_TRUE(doc);
+        const auto record = [&doc](const char* id) { return doc->GetXrefs().value(QString::fromLatin1(id)); };
+        EXPECT_EQ(GEDIndiClass(record("I1")).GetBriefNotes(), q(f.ann));
+        EXPECT_EQ(GEDIndiClass(record("I2")).GetBriefNotes(), q(f.bob));
+        EXPECT_EQ(GEDFamClass(record("F1")).GetBriefNotes(), q(f.family));
+    }
+}
+
+// A value that begins and ends with "@" only because the file wrote each "@"
+// as "@@" is a note's text, in a record and in an event, whoever wrote the
+// file; "@N1@", written so, points to a shared note.
+TEST(NotesHtmlFromAFile, AtSignsWrittenDoubledMakeNoPointer) {
+    const QString doubled(200, u'@');
+    const QByteArray records =
+        "0 @I1@ INDI\n1 NOTE @@I1@@\n1 NOTE @N1@\n1 NOTE @@@@\n"
+        "1 NOTE " + doubled.toLatin1() + "\n2 CONC " + doubled.toLatin1() + "\n2 CONC " + doubled.toLatin1() + "\n"
+        "1 BIRT\n2 DATE 1850\n2 NOTE @@x@@\n"
+        "0 @I2@ INDI\n1 BIRT\n2 DATE 1860\n2 NOTE @@\n3 CONC @@I2@@\n"
+        "0 @N1@ NOTE shared\n0 TRLR\n";
+    const QString span = q("<span data-start='{1850}' data-evtype='Birth' data-event='Born' data-gtag='BIRT'>");
+    const QString notes = q("@I1@<br/>\n<br/>\nshared<br/>\n<br/>\n@@<br/>\n<br/>\n") + QString(300, u'@') +
+                          q("<br/>\n<br/>\n") + span;
+    const QString span2 = q("<span data-start='{1860}' data-evtype='Birth' data-event='Born' data-gtag='BIRT'>");
+    const struct {
+        const char* head;
+        QString first, second;
+    } files[] = {
+        {"0 HEAD\n1 SOUR Kvora\n2 VERS V0.1.0\n1 CHAR ASCII\n", notes + q("@x@</span>"), span2 + q("@@I2@</span>")},
+        {"0 HEAD\n1 CHAR ASCII\n", notes + q("Born in 1850. @x@</span>"), span2 + q("Born in 1860. @@I2@</span>")},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.head);
+        GedLoad load;
+        const std::shared_ptr<GEDDocClass> doc = load.loadBytes(QByteArray(f.head) + records);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(GEDIndiClass(doc->GetXrefs().value(QStringLiteral("I1"))).GetFullNotes(), f.first);
+        EXPECT_EQ(GEDIndiClass(doc->GetXrefs().value(QStringLiteral("I2"))).GetFullNotes(), f.second);
         EXPECT_EQ(load.listener.warnings(), QStringList());
     }
 }

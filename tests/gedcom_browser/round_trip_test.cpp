@@ -279,7 +279,8 @@ int eventElements(const QStringList& shown) {
 //   (the export writes the second as the husband);
 // - an undated event is written as a note: its text stands among the notes
 //   (the same paragraphs, in another order), and the caption and tooltip no
-//   longer take it for a birth, death or marriage (an undated death's "?");
+//   longer take it for a birth, death or marriage (an undated death's "?"),
+//   while a tooltip made of the notes now says it after them;
 // - of several births or deaths, the caption and tooltip show the last read;
 // - "(Unknown Person)" comes back as "(Unnamed)";
 // - a note's own event element (a span or div with data-start) is an event.
@@ -348,7 +349,9 @@ TEST_F(RoundTripTest, EveryRealFileReadsAsBeforeButWhereTheRoundTripChangesItOnP
             }
             const QString tip1 = ShownNotes::words(tips1.join(u'\n')), tip2 = ShownNotes::words(tips2.join(u'\n'));
             if (tip1 != tip2) {
-                if (undatedTaken)
+                // A record without the events its tooltip is made of has the
+                // tooltip of its notes, which now hold its undated events too.
+                if (undatedTaken || (counts.allUndated > 0 && tip2.startsWith(tip1)))
                     ++kept[QStringLiteral("an undated event is written as a note (tooltip)")];
                 else if (severalTaken)
                     ++kept[QStringLiteral("the last birth or death read is shown (tooltip)")];

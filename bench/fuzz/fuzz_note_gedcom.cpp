@@ -17,7 +17,8 @@
 //   (also inside an element), and the image dialog's picture;
 // - bit 3, for a note put together so: the note as the editors write it
 //   (line breaks "<br/>", the picture "<img .../>"), not as the sanitizer
-//   writes it again.
+//   writes it again; one that a browser would not read as written (an
+//   unknown tag, a paragraph a heading closes) is passed over.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -133,7 +134,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         note = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     }
     bool unsafe = false;
-    if (!(data[0] & 4) || !(data[0] & 8)) note = safeNoteMarkup(note, unsafe);
+    const QString sanitized = safeNoteMarkup(note, unsafe);
+    if ((data[0] & 12) == 12) {
+        // As the editors write it: a note a browser reads as it is written
+        // (no unknown tag, no block it closes itself), as the sanitizer
+        // would show it.
+        if (ShownNotes::of(sanitized) != ShownNotes::of(note)) return 0;
+    } else {
+        note = sanitized;
+    }
     if (NoteRoundTrip::holdsEventElement(note)) return 0;
     const QString fault = NoteRoundTrip(fuzz::scratch().path(), mode, ownFile).fault(note);
     if (fault.isEmpty()) return 0;

@@ -347,7 +347,7 @@ TEST_F(RoundTripTest, EveryRealFileReadsAsBeforeButWhereTheRoundTripChangesItOnP
                 else
                     differs(record, QStringLiteral("notes"), shown1.join(u' '), shown2.join(u' '));
             }
-            const QString tip1 = ShownNotes::words(tips1.join(u'\n')), tip2 = ShownNotes::words(tips2.join(u'\n'));
+            const QString tip1 = ShownNotes::tooltip(tips1), tip2 = ShownNotes::tooltip(tips2);
             if (tip1 != tip2) {
                 // A record without the events its tooltip is made of has the
                 // tooltip of its notes, which now hold its undated events too.

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -38,7 +39,9 @@
 // header naming another source, as another program's: a dated event's text
 // then begins with the sentence made from its date, once on each round trip,
 // so in event mode only the first round trip is checked, its event's text
-// the sentence and the note.
+// the sentence and the note (but for words the export writes with
+// references, lest this program read them as HTML: to another program they
+// are words, and only the tooltip is checked).
 //
 // A note that holds an event element of its own (a span or div with
 // data-start) is no note of this kind: the export writes it as an event.
@@ -86,10 +89,13 @@ public:
         Round first;
         if (!roundTrip(tree, first)) return fault_;
         if (mode_ == Mode::Event && !ownFile_) {
+            // Words the export had to write with references, lest this
+            // program read them as HTML, are words to another program.
+            const bool asWords = !escapedEventWords_;
             checkRead("the person's notes read back differ",
-                      eventElement(QStringLiteral("Born in 1850. Born at ") + note, false), first.person);
+                      eventElement(QStringLiteral("Born in 1850. Born at ") + note, false), first.person, asWords);
             checkRead("the family's notes read back differ",
-                      eventElement(QStringLiteral("Married in 1850. Married at ") + note, true), first.family);
+                      eventElement(QStringLiteral("Married in 1850. Married at ") + note, true), first.family, asWords);
             return fault_;
         }
         checkRead("the person's notes read back differ", personNotes, first.person);
@@ -118,6 +124,7 @@ private:
     Mode mode_;
     bool ownFile_;
     QString fault_;
+    bool escapedEventWords_ = false;  // the events' notes of the file written last hold a reference
 
     void found(const QString& what, const QStringList& expected, const QStringList& got) {
         if (!fault_.isEmpty()) return;
@@ -139,6 +146,8 @@ private:
                     return false;
                 }
                 QByteArray bytes = f.readAll();
+                static const QRegularExpression eventNoteReference(QStringLiteral("\n[2-9] (NOTE|CONT|CONC) [^\r]*&"));
+                escapedEventWords_ = eventNoteReference.match(QString::fromUtf8(bytes)).hasMatch();
                 bytes.replace("\r\n1 SOUR Kvora\r\n", "\r\n1 SOUR Another\r\n");
                 f.resize(0);
                 f.seek(0);
@@ -168,18 +177,15 @@ private:
         return true;
     }
 
-    void checkRead(const QString& what, const QString& expected, const Record& got) {
+    void checkRead(const QString& what, const QString& expected, const Record& got, bool notesToo = true) {
         const QStringList want = ShownNotes::of(expected), shown = ShownNotes::of(got.notes.join(u'\n'));
-        if (want != shown) found(what, want, shown);
-        // Both as the chart's file holds them.
+        if (notesToo && want != shown) found(what, want, shown);
         const QString tooltip = shownTooltip(got);
         const QString notes = ShownNotes::words(sStripHTML(withXMLCharactersButNUL(got.notes.join(u'\n'))));
         if (tooltip != notes) found(QStringLiteral("the tooltip does not say what the notes show"), {notes}, {tooltip});
     }
 
-    static QString shownTooltip(const Record& record) {
-        return ShownNotes::words(withXMLCharactersButNUL(record.tooltips.join(u'\n')).remove(QChar(0)));
-    }
+    static QString shownTooltip(const Record& record) { return ShownNotes::tooltip(record.tooltips); }
 
     void checkShownSame(const QString& what, const Record& first, const Record& second) {
         const QStringList shown1 = ShownNotes::of(first.notes.join(u'\n')), shown2 = ShownNotes::of(second.notes.join(u'\n'));

@@ -17,7 +17,8 @@
 // its name and its attributes, by name, their values read as a browser reads
 // them. A line break, a paragraph, a heading and a div begin a line; "<br>"
 // and "<br/>" are the same tag. The line breaks and white space the notes
-// begin and end in show nothing.
+// begin and end in show nothing, nor those an event's text (a span or div
+// with data-start) begins and ends in.
 //
 // The notes are read as the chart's file holds them: the characters XML does
 // not allow are U+FFFD there, and a NUL in text is dropped, as a browser
@@ -29,11 +30,7 @@ public:
         const QString page = withXMLCharactersButNUL(notes);  // the attributes' values point into it
         for (const HTMLPiece& piece : readHTMLPieces(page, HTMLForeignContent::AsBrowser)) shown.add(piece);
         shown.flush();
-        QStringList& out = shown.out_;
-        const auto isBreak = [](const QString& piece) { return piece == QStringLiteral("<br>"); };
-        while (!out.isEmpty() && isBreak(out.last())) out.removeLast();
-        while (!out.isEmpty() && isBreak(out.first())) out.removeFirst();
-        return out;
+        return withoutEndBreaks(shown.out_);
     }
 
     // The words of a text as it stands (a tooltip's, or the text a browser
@@ -53,11 +50,41 @@ public:
         return out;
     }
 
+    // What the chart shows of a record's tooltip lines: the file holds them
+    // with the characters XML does not allow as U+FFFD (a NUL left out) and
+    // with the five XML references as the lines spell them, each read once.
+    static QString tooltip(const QStringList& lines) {
+        return words(sUnescapeXML(withXMLCharactersButNUL(lines.join(u'\n')).remove(QChar(0))));
+    }
+
 private:
     QStringList out_;
     QString text_;
     bool blank_ = false;
     bool lineStart_ = true;
+
+    // The pieces without the line breaks a record's notes, and an event's
+    // text, begin and end in.
+    static QStringList withoutEndBreaks(const QStringList& pieces) {
+        const auto isBreak = [](const QString& piece) { return piece == QStringLiteral("<br>"); };
+        const auto isEventStart = [](const QString& piece) {
+            return (piece.startsWith(QStringLiteral("<span ")) || piece.startsWith(QStringLiteral("<div "))) &&
+                   piece.contains(QStringLiteral(" data-start=["));
+        };
+        QStringList out;
+        QList<bool> open;  // the spans and divs open, whether each is an event's
+        for (const QString& piece : pieces) {
+            if (isBreak(piece) && (out.isEmpty() || isEventStart(out.last()))) continue;
+            const bool end = piece == QStringLiteral("</span>") || piece == QStringLiteral("</div>");
+            if (end && !open.isEmpty() && open.takeLast())
+                while (!out.isEmpty() && isBreak(out.last())) out.removeLast();
+            if (piece.startsWith(QStringLiteral("<span")) || piece.startsWith(QStringLiteral("<div")))
+                open.append(isEventStart(piece));
+            out << piece;
+        }
+        while (!out.isEmpty() && isBreak(out.last())) out.removeLast();
+        return out;
+    }
 
     static bool isWhite(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 

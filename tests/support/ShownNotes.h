@@ -34,7 +34,10 @@ public:
     }
 
     // The words of a text as it stands (a tooltip's, or the text a browser
-    // shows of notes), white space laid out as a browser lays it out.
+    // shows of notes), white space laid out as a browser lays it out and any
+    // other control character shown as a replacement character (the chart's
+    // file writes it so where the text holds it; where a reference stands
+    // for it, a browser shows a glyph for it).
     static QString words(const QString& text) {
         QString out;
         bool blank = false;
@@ -45,7 +48,7 @@ public:
             }
             if (blank && !out.isEmpty()) out += u' ';
             blank = false;
-            out += c;
+            out += isControl(c) ? QChar(QChar::ReplacementCharacter) : c;
         }
         return out;
     }
@@ -85,6 +88,8 @@ private:
         while (!out.isEmpty() && isBreak(out.last())) out.removeLast();
         return out;
     }
+
+    static bool isControl(QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); }
 
     static bool isWhite(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 

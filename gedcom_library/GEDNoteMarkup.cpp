@@ -345,26 +345,29 @@ QString safeNoteMarkup(const QString& html, bool& unsafe) {
 QStringList splitNoteAtBlankLines(const QString& html) {
     static const QString blankLine = QStringLiteral("\n\n");
     if (!html.contains(blankLine)) return {html};
-    if (!html.contains(u'<')) return html.split(blankLine);
     // The stretches of text that stand outside every element the note opens,
     // as safeNoteMarkup reads the note.
-    const QString chars = withXMLCharactersButNUL(html);
     QList<std::pair<qsizetype, qsizetype>> outside;
-    OpenElements open;
-    QString endTags;  // the end tags the reading writes, not wanted here
-    HTMLTokenizer tokens(chars, HTMLForeignContent::AsBrowser);
-    HTMLToken token;
-    while (tokens.next(token)) {
-        if (token.kind == HTMLToken::Kind::Text && !token.foreign && open.stack.isEmpty()) {
-            if (!outside.isEmpty() && outside.last().second == token.from) outside.last().second = token.to;
-            else outside.append({token.from, token.to});
-        } else if (token.kind == HTMLToken::Kind::Tag) {
-            const HTMLTag& tag = tokens.tag();
-            const Element* element = findElement(tag.name);
-            if (!element) continue;
-            if (tag.isEnd) appendEndTag(endTags, *element, open);
-            else openElement(endTags, open, *element);
-            endTags.clear();
+    if (!html.contains(u'<')) {
+        outside.append({0, html.size()});
+    } else {
+        const QString chars = withXMLCharactersButNUL(html);
+        OpenElements open;
+        QString endTags;  // the end tags the reading writes, not wanted here
+        HTMLTokenizer tokens(chars, HTMLForeignContent::AsBrowser);
+        HTMLToken token;
+        while (tokens.next(token)) {
+            if (token.kind == HTMLToken::Kind::Text && !token.foreign && open.stack.isEmpty()) {
+                if (!outside.isEmpty() && outside.last().second == token.from) outside.last().second = token.to;
+                else outside.append({token.from, token.to});
+            } else if (token.kind == HTMLToken::Kind::Tag) {
+                const HTMLTag& tag = tokens.tag();
+                const Element* element = findElement(tag.name);
+                if (!element) continue;
+                if (tag.isEnd) appendEndTag(endTags, *element, open);
+                else openElement(endTags, open, *element);
+                endTags.clear();
+            }
         }
     }
     QStringList parts;
@@ -374,7 +377,11 @@ QStringList splitNoteAtBlankLines(const QString& html) {
         if (stretch < outside.size() && outside[stretch].first <= at) {
             parts.append(html.mid(start, at - start));
             start = at + 2;
-            at = html.indexOf(blankLine, start);
+            // The line feeds that follow stand for empty lines: they lead the
+            // next part.
+            qsizetype next = start;
+            while (next < html.size() && html.at(next) == u'\n') ++next;
+            at = html.indexOf(blankLine, next);
         } else {
             at = html.indexOf(blankLine, at + 1);
         }

@@ -65,8 +65,9 @@
 // cleared. A text without "<" comes back as it is.
 KINREAD_API QString safeNoteMarkup(const QString& html, bool& unsafe);
 
-// The note cut at its blank lines ("\n\n", as QString::split cuts), where
-// that changes nothing of how it reads: only where a blank line stands in
+// The note cut at its blank lines, where that changes nothing of how it
+// reads: at the first two line feeds of each run of them (the others, which
+// stand for empty lines, lead the next part), and only where they stand in
 // its text outside every element it opens (and outside tags, comments and
 // the text of inline SVG or MathML), so that each part made safe on its own
 // reads as the note does there. A link, a bold text or a paragraph that runs

@@ -55,6 +55,28 @@ bool separatesWords(QStringView name) {
     return names.contains(name.toString());
 }
 
+// The text with its character references read as a browser reads them, a
+// line feed or a carriage return that one stands for as the blank it shows:
+// in the notes only a line feed written as one is a line break.
+QString decodedAsShown(QStringView text) {
+    qsizetype amp = text.indexOf(u'&');
+    if (amp < 0) return text.toString();
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (; amp >= 0; amp = text.indexOf(u'&', from)) {
+        out += text.mid(from, amp - from);
+        const qsizetype at = out.size();
+        const qsizetype used = readHTMLReference(text, amp, HTMLReferenceContext::Text, out);
+        for (qsizetype i = at; i < out.size(); ++i)
+            if (out[i] == u'\n' || out[i] == u'\r') out[i] = u' ';
+        if (used == 0) out += u'&';
+        from = amp + std::max<qsizetype>(used, 1);
+    }
+    out += text.mid(from);
+    return out;
+}
+
 }  // namespace
 
 bool bHasHTMLEndTag(const QString& sText) {
@@ -150,14 +172,12 @@ QString sStripHTML(const QString& sText) {
             break;
         case HTMLToken::Kind::Hidden: break;
         case HTMLToken::Kind::Text:
-            show(withNULs(decodeHTMLReferences(piece, HTMLReferenceContext::Text), !token.foreign));
+            show(withNULs(decodedAsShown(piece), !token.foreign));
             break;
         case HTMLToken::Kind::ElementText:
             // A title's or a text area's references are read; a script's or a
             // style's text is as written.
-            show(withNULs(token.content == HTMLContent::EscapableText
-                              ? decodeHTMLReferences(piece, HTMLReferenceContext::Text)
-                              : piece.toString(),
+            show(withNULs(token.content == HTMLContent::EscapableText ? decodedAsShown(piece) : piece.toString(),
                           false));
             break;
         case HTMLToken::Kind::CData: show(withNULs(tokens.cdataText(token).toString(), false)); break;

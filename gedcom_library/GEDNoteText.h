@@ -19,9 +19,13 @@ KINREAD_API bool bHasHTMLEntity(const QString& sText);
 // "<br/>", "<br />", "<img src=...>").
 KINREAD_API bool bHasNoteMarkup(const QString& sText);
 // A character that the words of a GEDCOM NOTE cannot stand for: a control
-// character (a NOTE's lines would take a line feed or a carriage return for a
-// line break, and drop a tab at either end of a line) or U+FFFE, U+FFFF.
-inline bool bNotForWords(QChar c) { return c.unicode() < 0x20 || c.unicode() >= 0xFFFE; }
+// character other than a tab, a line feed and a carriage return (a NOTE
+// writes a tab as it is, and a line feed or a carriage return that a
+// reference stands for as the blank a browser shows), or U+FFFE, U+FFFF.
+inline bool bNotForWords(QChar c) {
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u >= 0xFFFE;
+}
 // True when the text holds a numeric character reference to such a
 // character ("&#10;"): words never spell one so, and note HTML written as a
 // NOTE spells such a character so, as a NOTE cannot hold it.
@@ -37,7 +41,8 @@ KINREAD_API QString sNoteTextToHTML(const QString& sText, bool* pUnsafe = nullpt
 // The text as a browser shows it: tags and comments, read as a browser reads
 // them, taken out (a "<" that begins no tag, as in "3<5", is text), a blank
 // where a block element or a line break stood, every character reference of
-// the text read once as a browser reads it, a NUL in text dropped (U+FFFD
+// the text read once as a browser reads it (a line feed or a carriage
+// return that one stands for is the blank it shows), a NUL in text dropped (U+FFFD
 // where a browser keeps it, as in the text of inline SVG), and a CDATA
 // section's text kept where a browser shows it (inside SVG and MathML), and
 // nothing of a template's content, which a page does not hold. A tag

@@ -45,7 +45,12 @@ QString sNoteHTMLToGEDCOM(const QString& sHTML) {
         const qsizetype from = words.size();
         const qsizetype used = readHTMLReference(html, amp, HTMLReferenceContext::Text, words);
         if (used == 0) words += u'&';
-        for (qsizetype i = from; i < words.size(); ++i) spelled = spelled || bNotForWords(words.at(i));
+        for (qsizetype i = from; i < words.size(); ++i) {
+            spelled = spelled || bNotForWords(words.at(i));
+            // A line feed or a carriage return that a reference stands for is
+            // a blank to a browser; a NOTE's line feed is a line break.
+            if (words.at(i) == u'\n' || words.at(i) == u'\r') words[i] = u' ';
+        }
         at = amp + std::max<qsizetype>(used, 1);
     }
     if (!spelled) return bReadsAsHTML(words) ? sEscapeXML(words) : words;
@@ -59,8 +64,9 @@ QString sNoteHTMLToGEDCOM(const QString& sHTML) {
             html.at(at) == u'&' ? readHTMLReference(html, at, HTMLReferenceContext::Text, character) : 0;
         if (used == 0) character = html.at(at);
         for (const QChar c : std::as_const(character))
-            escaped += bNotForWords(c) && used ? QStringLiteral("&#") + QString::number(c.unicode()) + u';'
-                                               : sEscapeXML(QString(c));
+            escaped += used && (bNotForWords(c) || c == u'\n' || c == u'\r')
+                           ? QStringLiteral("&#") + QString::number(c.unicode()) + u';'
+                           : sEscapeXML(QString(c));
         at += std::max<qsizetype>(used, 1);
     }
     return escaped;

@@ -121,26 +121,34 @@ QString doubleDateAt(const QString& date) {
     return out;
 }
 
-// The notes' text with each line-break tag that a line feed follows taken
-// out ("<br/>", "<br>", "<BR />"): the notes' lines end so, and each line
-// feed of a NOTE is a line break. A line-break tag that no line feed follows
-// stays.
-QString withoutBreakTagsBeforeLineFeeds(const QString& text) {
-    QString out;
-    qsizetype from = 0;
-    for (qsizetype at = text.indexOf(u'<'); at >= 0; at = text.indexOf(u'<', at + 1)) {
-        if (!QStringView(text).mid(at).startsWith(u"<br", Qt::CaseInsensitive) || at + 3 >= text.size()) continue;
+// The notes' text, its lines joined, with its line breaks as line feeds and
+// nothing else as one: a line-break tag that a line feed follows ("<br/>",
+// "<br>", "<BR />") is taken out, and a line feed without one, which a
+// browser shows as a blank, is a blank. Each line feed of a NOTE is a line
+// break.
+QString lineBreaksAsLineFeeds(const QStringList& lines) {
+    QString text = lines.join(u'\n');
+    // Where each line-break tag that a line feed follows begins.
+    QList<qsizetype> tags;
+    for (qsizetype at = text.indexOf(QLatin1String("<br"), 0, Qt::CaseInsensitive); at >= 0 && at + 3 < text.size();
+         at = text.indexOf(QLatin1String("<br"), at + 1, Qt::CaseInsensitive)) {
         const QChar next = text.at(at + 3);
         if (next != u'>' && next != u'/' && next != u' ' && next != u'\t') continue;
         qsizetype end = at + 3;
         while (end < text.size() && text.at(end) != u'>' && text.at(end) != u'<' && text.at(end) != u'\n') ++end;
-        if (end + 1 >= text.size() || text.at(end) != u'>' || text.at(end + 1) != u'\n') continue;
-        if (out.isNull()) out.reserve(text.size());
-        out += QStringView(text).mid(from, at - from);
-        from = end + 1;
+        if (end + 1 < text.size() && text.at(end) == u'>' && text.at(end + 1) == u'\n') tags.append(at);
     }
-    if (out.isNull()) return text;
-    out += QStringView(text).mid(from);
+    if (tags.isEmpty() && !text.contains(u'\n')) return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (const qsizetype at : tags) {
+        out += QStringView(text).mid(from, at - from).toString().replace(u'\n', u' ');
+        from = text.indexOf(u'>', at) + 1;  // the line feed after it stays
+        out += u'\n';
+        ++from;
+    }
+    out += QStringView(text).mid(from).toString().replace(u'\n', u' ');
     return out;
 }
 
@@ -277,7 +285,7 @@ void GEDCOMExport::WriteGEDCOMFam(const SVGFamily& oFam) {
 
 void GEDCOMExport::WriteGEDCOMEvents(const QStringList& notes) {
     if (notes.isEmpty()) return;
-    const QString text = withoutBreakTagsBeforeLineFeeds(notes.join(u'\n'));
+    const QString text = lineBreaksAsLineFeeds(notes);
 
     int entries = 0;
     QList<QString> names;
@@ -327,12 +335,20 @@ void GEDCOMExport::WriteGEDCOMEvents(const QStringList& notes) {
         writeEvent(attributes[e.tag], inner);
     }
 
-    // The notes without their event elements.
+    // The notes without their event elements, each taken out with the blank
+    // line that sets it apart (the one before it, else the one after it).
+    static const QString blankLine = QStringLiteral("\n\n");
     QString rest;
     qsizetype pos = 0;
     for (const Element& e : elements) {
-        if (e.begin > pos) rest += QStringView(text).mid(pos, e.begin - pos);
-        pos = std::max(pos, e.end);
+        if (e.begin < pos) {
+            pos = std::max(pos, e.end);
+            continue;
+        }
+        rest += QStringView(text).mid(pos, e.begin - pos);
+        pos = e.end;
+        if (rest.endsWith(blankLine)) rest.chop(2);
+        else if (QStringView(text).mid(pos).startsWith(blankLine)) pos += 2;
     }
     if (pos < text.size()) rest += QStringView(text).mid(pos);
     WriteGEDCOMNote(rest, 1);
@@ -377,9 +393,13 @@ void GEDCOMExport::WriteGEDCOMNote(const QString& sText, int iLevel) {
     // keeps its parts in one NOTE.
     for (QString paragraph : splitNoteAtBlankLines(text)) {
         if (paragraph.trimmed().isEmpty()) continue;
-        // Line feeds left at either end (where an event was taken out) carry nothing.
-        while (paragraph.startsWith(u'\n')) paragraph.remove(0, 1);
-        while (paragraph.endsWith(u'\n')) paragraph.chop(1);
+        // Line feeds that lead a paragraph stand for empty lines; those it
+        // ends in show nothing, nor do the blanks at either end (where a line
+        // feed without a line break stood).
+        while (paragraph.endsWith(u'\n') || paragraph.endsWith(u' ')) paragraph.chop(1);
+        qsizetype blanks = 0;
+        while (paragraph.at(blanks) == u' ') ++blanks;
+        paragraph.remove(0, blanks);
         // GEDCOM notes are plain text: a paragraph without mark-up is written
         // as its words, in a form that the GEDCOM library reads back as the
         // paragraph's HTML.

@@ -82,6 +82,9 @@ QString numericShown(char32_t code) {
     };
     if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return QString(QChar(0xFFFD));
     if (code >= 0x80 && code <= 0x9F) return QString(QChar(kWindows1252[code - 0x80]));
+    // A line feed or a carriage return that a reference gives shows as a
+    // blank: in the notes only a line feed written as one is a line break.
+    if (code == u'\n' || code == u'\r') return QStringLiteral(" ");
     return fromCodePoint(code);
 }
 

@@ -122,10 +122,17 @@ function newPiece() {
     return pieces.length - 1;
 }
 
-// The notes take a piece for HTML when it holds an end tag or one of the five
-// XML references, in any letter case; any other piece is text.
-const hasEndTag = (text) => /<\/a>|<\/p>|<\/b>|<\/i>|<\/u>|<br>|<br\/>|<\/div>|<\/span>/i.test(text);
-const readingOf = (text) => (hasEndTag(text) || /&amp;|&gt;|&lt;|&quot;|&apos;/i.test(text) ? 'html' : 'text');
+// The notes take a piece for HTML when it holds an end tag of an element a
+// note may hold, a line break or a picture, or one of the five XML
+// references, in any letter case, or a numeric reference to a control
+// character other than a tab, a line feed and a carriage return; any other
+// piece is text.
+const hasEndTag = (text) => /<\/(a|p|b|i|u|s|sub|sup|h1|h2|div|span)>|<(br|img)[ \t\n\r\/>]/i.test(text);
+const spellsControl = (text) => Array.from(text.matchAll(/&#(?:[xX]([0-9a-fA-F]+)|([0-9]+))/g), (m) =>
+    (m[1] !== undefined ? parseInt(m[1], 16) : parseInt(m[2], 10))).some((code) =>
+    (code > 0 && code < 0x20 && code !== 9 && code !== 10 && code !== 13) || code === 0xFFFE || code === 0xFFFF);
+const readingOf = (text) =>
+    (hasEndTag(text) || /&amp;|&gt;|&lt;|&quot;|&apos;/i.test(text) || spellsControl(text) ? 'html' : 'text');
 
 function makeSoup(random) {
     const pick = (list) => list[Math.floor(random() * list.length)];

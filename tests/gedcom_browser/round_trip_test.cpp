@@ -499,10 +499,14 @@ TEST_F(RoundTripTest, MarkupReferencesAndAtSignsComeBackAsShown) {
         {"subscript, superscript, struck text and headings",
          {"<h1>Smith</h1><h2>of York</h2>H<sub>2</sub>O x<sup>2</sup> <s>gone</s>"}},
         {"a line break written with a blank", {"one<br />", "two"}, {"one<br/>", "two"}},
+        {"a line break as the note sanitizer writes it", {"one<br>", "two"}, {"one<br/>", "two"}},
+        {"two empty lines in a row", {"a<br/>", "<br/>", "<br/>", "b"}},
+        {"a line feed that a browser shows as a blank", {"one", "two"}, {"one two"}},
         {"references a browser reads, with and without their \";\"",
          {"Caf&eacute; &copy 1850 &#150; A&nbsp;B &amp; C"},
          {"Caf\u00e9 \u00a9 1850 \u2013 A\u00a0B &amp; C"}},
-        {"controls spelled by reference", {"Tab&#9;here x&#13;&amp; y&#10;z"}, {"Tab&#9;here x&#13;&amp; y&#10;z"}},
+        {"controls spelled by reference", {"Tab&#9;here x&#13;&amp; y&#10;z"}, {"Tab\there x &amp; y z"}},
+        {"a control that no word stands for", {"a&#1;b &#12;c&#10;d"}},
         {"a link across a blank line",
          {"<a href=\"http://x.org/\"><b>first</b><br/>", "<br/>", "second</a>"}},
         {"italic and a paragraph across a blank line",
@@ -555,22 +559,33 @@ TEST_F(RoundTripTest, AnotherProgramsFileComesBackAsItsTreeRead) {
                           "1 DEAT\n2 DATE 1800\n2 PLAC York & Leeds\n"
                           "0 @I2@ INDI\n1 NAME Bob /Lee/\n1 SEX M\n1 BIRT\n2 DATE 1750\n1 FAMS @F1@\n"
                           "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 MARR\n2 DATE JUL 1765\n2 PLAC St Mary's\n"
-                          "0 TRLR\n")
+                          "0 @F2@ FAM\n1 NOTE x&#13^&amp; y&#10^z\n0 TRLR\n")
                    .replace('^', QByteArray(1, '\0')));
     file.close();
     SVGTree first, back;
     browseAndExport(gedcom, first);
     roundTrip(first, back, QStringLiteral("back.ged"));
+    // The note read first keeps the controls' references; written as the
+    // words a browser shows, it comes back with blanks in their place.
+    const QStringList controls = {"x&#13;&amp; y&#10;z<br/>", "<br/>"};
+    ASSERT_TRUE(personOf(first, "I1") && personOf(back, "I1"));
+    EXPECT_EQ(personOf(first, "I1")->GetNotes().mid(0, 2), controls);
+    EXPECT_EQ(personOf(back, "I1")->GetNotes().mid(0, 2), (QStringList{"x &amp; y z<br/>", "<br/>"}));
+    EXPECT_EQ(personOf(back, "I1")->GetNotes().mid(2), personOf(first, "I1")->GetNotes().mid(2));
+    ASSERT_TRUE(personOf(first, "I2") && personOf(back, "I2"));
+    EXPECT_EQ(personOf(back, "I2")->GetNotes(), personOf(first, "I2")->GetNotes());
     for (const char* key : {"I1", "I2"}) {
         SCOPED_TRACE(key);
-        ASSERT_TRUE(personOf(first, key) && personOf(back, key));
-        EXPECT_EQ(personOf(back, key)->GetNotes(), personOf(first, key)->GetNotes());
         EXPECT_EQ(personOf(back, key)->GetTooltips(), personOf(first, key)->GetTooltips());
         EXPECT_FALSE(personOf(back, key)->GetNotes().join(u'\n').contains(u'\r'));
     }
-    EXPECT_TRUE(personOf(first, "I1")->GetNotes().join(u'\n').startsWith(QStringLiteral("x&#13;&amp; y&#10;z<br/>")));
-    ASSERT_TRUE(first.GetFamilies().value("F1") && back.GetFamilies().value("F1"));
+    for (const char* key : {"F1", "F2"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(first.GetFamilies().value(key) && back.GetFamilies().value(key));
+        EXPECT_EQ(back.GetFamilies().value(key)->GetTooltips(), first.GetFamilies().value(key)->GetTooltips());
+    }
+    EXPECT_EQ(first.GetFamilies().value("F2")->GetNotes(), QStringList{"x&#13;&amp; y&#10;z"});
+    EXPECT_EQ(back.GetFamilies().value("F2")->GetTooltips(), QStringList{"x & y z"});
     EXPECT_EQ(back.GetFamilies().value("F1")->GetNotes(), first.GetFamilies().value("F1")->GetNotes());
-    EXPECT_EQ(back.GetFamilies().value("F1")->GetTooltips(), first.GetFamilies().value("F1")->GetTooltips());
     EXPECT_EQ(back.GetFamilies().value("F1")->GetTooltips(), QStringList{"Married in July, 1765 in St Mary's."});
 }

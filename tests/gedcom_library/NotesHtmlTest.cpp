@@ -281,12 +281,16 @@ TEST(NoteHTMLToGEDCOM, WordsWhereTheyReadBackAsTheHTML) {
         {"Tom's &AMP;amp;", "Tom&apos;s &amp;amp;", "Tom&apos;s &amp;amp;"},
         {"&lt;br /&gt; &lt;img src=x&gt; &lt;/sub&gt;", "&lt;br /&gt; &lt;img src=x&gt; &lt;/sub&gt;",
          "&lt;br /&gt; &lt;img src=x&gt; &lt;/sub&gt;"},
-        {"&amp;#10; and &amp;eacute;", "&amp;#10; and &amp;eacute;", "&amp;#10; and &amp;eacute;"},
-        // A character that words cannot hold (a control, a tab among them)
-        // stays a reference, the rest of the text escaped around it.
-        {"a&#10;b &amp; &#x9;c 'd' &eacute;", "a&#10;b &amp; &#9;c &apos;d&apos; \u00e9",
-         "a&#10;b &amp; &#9;c &apos;d&apos; \u00e9"},
-        {"x&#13", "x&#13;", "x&#13;"},
+        {"&amp;#1; and &amp;eacute;", "&amp;#1; and &amp;eacute;", "&amp;#1; and &amp;eacute;"},
+        {"&amp;#10; and &amp;eacute;", "&#10; and &eacute;", "&amp;#10; and &amp;eacute;"},
+        // A tab is a word; a line feed or a carriage return that a reference
+        // stands for is the blank a browser shows.
+        {"a&#10;b &amp; &#x9;c&#13d", "a b & \tc d", "a b &amp; \tc d"},
+        // A character that words cannot hold (any other control) stays a
+        // reference, the rest of the text escaped around it.
+        {"a&#1;b &amp; 'd' &#10;&eacute;", "a&#1;b &amp; &apos;d&apos; &#10;\u00e9",
+         "a&#1;b &amp; &apos;d&apos; &#10;\u00e9"},
+        {"x&#12", "x&#12;", "x&#12;"},
         // Mark-up stands as it is, and reads back as mark-up: a picture as
         // the image dialog writes it, elements whose end tags are not those
         // of bold, italic, links, paragraphs, divs or spans, a line break

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include <QByteArray>
 #include <QDir>
@@ -26,7 +27,7 @@
 // their family, the man's and the family's notes the note (note mode) or the
 // text of their dated birth and marriage (event mode), written by the
 // program's GEDCOM export, the file loaded by the GEDCOM library and the
-// GEDCOM browser's export read back as a tree, twice. What must hold, for
+// GEDCOM browser's export read back as a tree, three times. What must hold, for
 // both records:
 // - the notes of the tree read back show what the first tree's show
 //   (ShownNotes: the same texts in order, the same elements with the same

@@ -192,8 +192,12 @@ QString sStripHTML(const QString& sText) {
 }
 
 QString sNoteTextShown(const QString& sText) {
-    // Mark-up is read as the chart's file holds the note (see safeNoteMarkup).
-    if (bReadsAsHTML(sText)) return sStripHTML(withXMLCharactersButNUL(sText));
+    // What a browser shows of the mark-up the notes keep of it: what they
+    // show as text (a tag of an element a note may not hold) is text here too.
+    if (bReadsAsHTML(sText)) {
+        bool unsafe = false;
+        return sStripHTML(safeNoteMarkup(sText, unsafe));
+    }
     return QString(sText).remove(QChar(0));
 }
 

@@ -50,9 +50,9 @@ KINREAD_API QString sNoteTextToHTML(const QString& sText, bool* pUnsafe = nullpt
 // notes show it.
 KINREAD_API QString sStripHTML(const QString& sText);
 // The text that a note's page shows of a piece of notes as sNoteTextToHTML
-// writes it: what a browser shows of it where its mark-up is kept
-// (sStripHTML, read as the chart's file holds it: see safeNoteMarkup), else
-// the text as it stands, without NULs.
+// writes it: what a browser shows (sStripHTML) of the mark-up safeNoteMarkup
+// keeps of it, where it is read as HTML, else the text as it stands, without
+// NULs.
 KINREAD_API QString sNoteTextShown(const QString& sText);
 // An image-redirect link of the outside genealogy service rewritten to the
 // service's media link of the same image; any other URL unchanged.

@@ -189,6 +189,7 @@ TEST(NotesHtmlFromPieces, BriefNotesReadAsTheNotesRead) {
         "1 DEAT\n2 DATE 1900\n2 PLAC <i>Wien</i> &amp; Graz\n"
         "0 @I5@ INDI\n1 BIRT\n2 DATE 1850\n2 NOTE <b>&amp;</b>\n2 NOTE K&#246;ln\n"
         "0 @I6@ INDI\n1 NOTE <i>kvX</i><b\fclass='a>kvY'>kvZ</b>\n"
+        "0 @I7@ INDI\n1 BIRT\n2 DATE 1850\n2 PLAC York<br><svg onload=alert(2)>\n"
         "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 NOTE <p>One&nbsp;&lt;</p><p>Two</p>\n"
         "0 TRLR\n";
     GedLoad load;
@@ -198,7 +199,9 @@ TEST(NotesHtmlFromPieces, BriefNotesReadAsTheNotesRead) {
     const std::pair<QString, const char*> cases[] = {
         {GEDIndiClass(record("I1")).GetBriefNotes(), "<b> <i> \u00e9t\u00e9\u00a0&\u2026"},
         {GEDIndiClass(record("I2")).GetBriefNotes(), "&amp;lt;b&amp;gt; &amp;amp; \u00acit; \u00a92 <i"},
-        {GEDIndiClass(record("I3")).GetBriefNotes(), "kvj49x1z kvInSvg\n\nPlain &eacute; <unknown> & text"},
+        // The notes show the tags of inline SVG as text, and so does the
+        // tooltip.
+        {GEDIndiClass(record("I3")).GetBriefNotes(), "kvj49x1z <svg>kvInSvg</svg>\n\nPlain &eacute; <unknown> & text"},
         // A dated event's one-line text is held escaped, as written; one
         // with mark-up is held piece by piece.
         {GEDIndiClass(record("I4")).GetBriefNotes(),
@@ -206,8 +209,10 @@ TEST(NotesHtmlFromPieces, BriefNotesReadAsTheNotesRead) {
         {GEDIndiClass(record("I5")).GetBriefNotes(), "Born in 1850. &\n\nK&#246;ln"},
         // Read as the chart's file holds the note, whose holder shows
         // "<b\ufffdclass='a>" as text: a form feed there is no blank.
-        {GEDIndiClass(record("I6")).GetBriefNotes(), "kvXkvY'>kvZ"},
+        {GEDIndiClass(record("I6")).GetBriefNotes(), "kvX<b\uFFFDclass='a>kvY'>kvZ"},
         {GEDFamClass(record("F1")).GetBriefNotes(), "One\u00a0< Two"},
+        // Mark-up the notes show as text is text in the tooltip too.
+        {GEDIndiClass(record("I7")).GetBriefNotes(), "Born in 1850 in York <svg onload=alert(2)>."},
     };
     for (const auto& [brief, tooltip] : cases) EXPECT_EQ(brief, QString::fromUtf8(tooltip));
 }

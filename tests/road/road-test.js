@@ -181,7 +181,7 @@ const NOTES_SHOWN = {
         },
         tooltips: {
             I1: 'kvTipRefs <b> <i> <i \u00e9t\u00e9\u00a0\u2026 &lt;x&gt; \u00acit; \u00a92',
-            I2: 'kvj49x1z kvTipInSvg kvTipAfter\n\nkvTipC1 x\u0085y',
+            I2: 'kvj49x1z <svg>kvTipInSvg</svg> kvTipAfter\n\nkvTipC1 x\u0085y',
             I3: 'Born in 1850 in Caf&eacute; &amp; kvTipBar.',
             F1: 'kvTipFamily <one> two'
         },

@@ -132,7 +132,12 @@ TEST(RoadHostileNotesTest, NotesOfASharedFileRunNoScriptInTheTreeOrItsCharts) {
     const QString treeFile = road.importGedcom(QStringLiteral(KV_TEST_DATA_DIR "/road/hostile_notes.ged"), false);
     ASSERT_FALSE(treeFile.isEmpty()) << road.problems().join(u'\n').toStdString();
     const QString treeText = chartText(treeFile);
-    EXPECT_EQ(liveHostileScript(treeText), QStringList());
+    // The tree file's notes lines are mark-up; its tooltip lines ("- ") are
+    // text, which shows a tag as the notes show it and which the charts
+    // escape (they are read below).
+    QStringList markupLines = treeText.split(u'\n');
+    markupLines.removeIf([](const QString& line) { return line.startsWith(QLatin1String("- ")); });
+    EXPECT_EQ(liveHostileScript(markupLines.join(u'\n')), QStringList());
     EXPECT_TRUE(treeText.contains(QLatin1String("<b>Keeps</b> &amp; shows this."))) << treeText.toStdString();
     EXPECT_EQ(road.gedcomWarnings().size(), 1);
     EXPECT_TRUE(road.gedcomWarnings().value(0).startsWith(QLatin1String("Warning, notes in this GEDCOM file hold mark-up")));
@@ -208,7 +213,8 @@ TEST(RoadPlaceKeyNotesTest, WordsThatLookLikeAPlaceKeyLeaveTheNotesHoldersApart)
 // character reference of a note read once as a browser reads it (the tree
 // file's tooltip line holds the text as its reader wants it, an "&" that
 // would begin one of the five XML references written "&amp;"), a NUL in a
-// word dropped, the text of a CDATA section inside SVG kept, a dated event's
+// word dropped, the tags of inline SVG shown as text as the notes show them,
+// the text of a CDATA section inside SVG kept, a dated event's
 // place as its notes hold it, and a C1 control as the character it is.
 TEST(RoadTooltipsTest, TooltipsShowWhatTheNotesShow) {
     QTemporaryDir work;
@@ -222,7 +228,8 @@ TEST(RoadTooltipsTest, TooltipsShowWhatTheNotesShow) {
     } cases[] = {
         {"I1", u"kvTipRefs <b> <i> <i \u00e9t\u00e9\u00a0\u2026 &amp;lt;x&amp;gt; \u00acit; \u00a92",
          u"kvTipRefs <b> <i> <i \u00e9t\u00e9\u00a0\u2026 &lt;x&gt; \u00acit; \u00a92"},
-        {"I2", u"kvj49x1z kvTipInSvg kvTipAfter\n\nkvTipC1 x\u0085y", u"kvj49x1z kvTipInSvg kvTipAfter\n\nkvTipC1 x\u0085y"},
+        {"I2", u"kvj49x1z <svg>kvTipInSvg</svg> kvTipAfter\n\nkvTipC1 x\u0085y",
+         u"kvj49x1z <svg>kvTipInSvg</svg> kvTipAfter\n\nkvTipC1 x\u0085y"},
         {"I3", u"Born in 1850 in Caf&eacute; &amp;amp; kvTipBar.", u"Born in 1850 in Caf&eacute; &amp; kvTipBar."},
         {"F1", u"kvTipFamily <one> two", u"kvTipFamily <one> two"},
     };

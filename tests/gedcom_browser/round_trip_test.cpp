@@ -260,20 +260,6 @@ QList<QStringList> shownParagraphs(const QStringList& shown) {
     return paragraphs;
 }
 
-// A fault of reading another program's file, not of the round trip: the
-// first tree's tooltip left out text that its notes show (mark-up of the
-// file that the notes show as text, and the tooltip took for tags), and the
-// second tree's, made from the notes as they now stand, says it.
-bool saysLessThanItsNotes(const QString& tip1, const QString& tip2, const QStringList& notes1) {
-    const QString shown = ShownNotes::words(sStripHTML(withXMLCharactersButNUL(notes1.join(u'\n'))));
-    qsizetype at = 0;
-    for (const QChar c : tip1) {  // the first tooltip is the second with parts left out
-        while (at < tip2.size() && tip2[at] != c) ++at;
-        if (at++ == tip2.size()) return false;
-    }
-    return shown.contains(tip2) && !shown.contains(tip1);
-}
-
 int eventElements(const QStringList& shown) {
     int n = 0;
     for (const QString& piece : shown)
@@ -298,9 +284,6 @@ int eventElements(const QStringList& shown) {
 // - of several births or deaths, the caption and tooltip show the last read;
 // - "(Unknown Person)" comes back as "(Unnamed)";
 // - a note's own event element (a span or div with data-start) is an event.
-// One difference is a fault of the first import, left as it is and named as
-// such: a tooltip of another program's file that leaves out mark-up its notes
-// show as text says it once the round trip made the tooltip from the notes.
 TEST_F(RoundTripTest, EveryRealFileReadsAsBeforeButWhereTheRoundTripChangesItOnPurpose) {
     QStringList files;
     QDirIterator found(QStringLiteral(KV_TEST_DATA_DIR), {QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files,
@@ -374,8 +357,6 @@ TEST_F(RoundTripTest, EveryRealFileReadsAsBeforeButWhereTheRoundTripChangesItOnP
                     ++kept[QStringLiteral("the last birth or death read is shown (tooltip)")];
                 else if (eventElements(shown1) > counts.datedEvents())
                     ++kept[QStringLiteral("a note's own event element is an event (tooltip)")];
-                else if (saysLessThanItsNotes(tip1, tip2, notes1))
-                    ++kept[QStringLiteral("the first tooltip left out text its notes show (reading the file), the second says it")];
                 else
                     differs(record, QStringLiteral("tooltip"), tip1, tip2);
             }
@@ -442,7 +423,7 @@ TEST_F(RoundTripTest, EveryRealFileReadsAsBeforeButWhereTheRoundTripChangesItOnP
     }
 
     std::cout << loaded << " of " << files.size() << " files loaded, " << exported
-              << " exported as a tree; differences the round trip makes on purpose, and one it mends:\n";
+              << " exported as a tree; differences the round trip makes on purpose:\n";
     for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
         std::cout << "  " << it.key().toStdString() << ": " << it.value() << "\n";
         RecordProperty(it.key().toStdString(), it.value());

@@ -462,6 +462,13 @@ TEST(NoteRoundTripCases, NotesReadBackAsTheTreeShowedThem) {
         {"a long note of @", QString(300, u'@')},
         {"a control reference ended by a NUL",
          safeNoteMarkup(QStringLiteral("x&#13") + QChar(0) + QStringLiteral("&amp;"), unsafe)},
+        {"a carriage return in the text", safeNoteMarkup(QStringLiteral("ena\r<b>x</b> &lt;b&gt;"), unsafe)},
+        {"two empty lines in a row", "a<br/>\n<br/>\n<br/>\nb"},
+        {"empty lines at the start", "<br/>\n<br/>\n<br/>\n<br/>\n&gt;<div>x</div>"},
+        {"a line of blanks between line breaks", "Z&gt;   <br>\n<br>\n      <br>\n<br>\n   &copy; aa"},
+        {"a line feed where a browser shows a blank", "ab\ncd &amp; <b>e\nf</b>"},
+        {"a line break written \"<br>\" before a line feed", "&apos; &notin;<br>\na"},
+        {"references to controls", "&#&#3<5 x&#1;y"},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {

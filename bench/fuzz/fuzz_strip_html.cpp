@@ -71,7 +71,11 @@ private:
     size_t at_ = 0;
 };
 
-QString fromCodePoint(char32_t c) { return QString::fromUcs4(&c, 1); }
+// (Not QString::fromUcs4, which takes U+FEFF for a byte-order mark and drops it.)
+QString fromCodePoint(char32_t c) {
+    if (c <= 0xFFFF) return QString(QChar(char16_t(c)));
+    return QString({QChar(QChar::highSurrogate(c)), QChar(QChar::lowSurrogate(c))});
+}
 
 // What a browser puts for a numeric reference to `code`.
 QString numericShown(char32_t code) {

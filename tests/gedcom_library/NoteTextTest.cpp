@@ -69,6 +69,11 @@ TEST(NoteText, StrippingShowsTheTextABrowserShows) {
         {u"<b>x&#133;y &#x85</b>", u"x\u2026y \u2026"},
         {u"<b>&notit; &eacute &copy2 &unknown;</b>", u"\u00ACit; \u00E9 \u00A92 &unknown;"},
         {u"<b>x</b>&#0;&#x110000;", u"x\uFFFD\uFFFD"},
+        // U+FEFF is a character of the text, not a byte-order mark (found by
+        // fuzz_strip_html, whose own reading of it dropped it); a line feed or
+        // a carriage return that a reference stands for is the blank it shows.
+        {u"<b>a&#65279;b&#xFEFF</b>", u"a\uFEFFb\uFEFF"},
+        {u"<b>x&#13;&amp; y&#10z</b>", u"x & y z"},
         // A NUL in a word: dropped where a browser drops it, U+FFFD where it
         // keeps it (in SVG, in a text area, in a style).
         {u"<b>kvj49\\0x1z</b>", u"kvj49x1z"},

@@ -279,7 +279,10 @@ void closeOpenReference(QString& out, qsizetype from) {
 
 }  // namespace
 
-QString safeNoteMarkup(const QString& html, bool& unsafe) {
+QString safeNoteMarkup(const QString& note, bool& unsafe) {
+    // A browser reads a carriage return, alone or before a line feed, as a
+    // line feed; so does the note, which holds none.
+    const QString html = note.contains(u'\r') ? QString(note).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n') : note;
     const bool nul = html.contains(QChar(0));
     // Read as the chart's file will hold it: characters XML does not allow
     // (a form feed among them) are written there as U+FFFD, so they are
@@ -377,10 +380,12 @@ QStringList splitNoteAtBlankLines(const QString& html) {
         if (stretch < outside.size() && outside[stretch].first <= at) {
             parts.append(html.mid(start, at - start));
             start = at + 2;
-            // The line feeds that follow stand for empty lines: they lead the
-            // next part.
+            // The line feeds that follow stand for empty lines, and so does a
+            // line of blanks between two: they lead the next part.
             qsizetype next = start;
-            while (next < html.size() && html.at(next) == u'\n') ++next;
+            for (qsizetype q = start; q < html.size() && (html.at(q) == u'\n' || html.at(q) == u' ' || html.at(q) == u'\t');
+                 ++q)
+                if (html.at(q) == u'\n') next = q + 1;
             at = html.indexOf(blankLine, next);
         } else {
             at = html.indexOf(blankLine, at + 1);

@@ -26,6 +26,7 @@
 //
 // The note is read as a browser reads it, and what is kept is written so
 // that a browser reads it as it was read here:
+// - A carriage return, alone or before a line feed, is a line feed.
 // - Characters that the chart's file writes as U+FFFD (controls other than
 //   tab, line feed and carriage return, among them the form feed that a
 //   browser takes for white space inside a tag) are U+FFFD before anything

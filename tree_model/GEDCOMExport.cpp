@@ -128,6 +128,8 @@ QString doubleDateAt(const QString& date) {
 // break.
 QString lineBreaksAsLineFeeds(const QStringList& lines) {
     QString text = lines.join(u'\n');
+    // A carriage return, alone or before a line feed, is a line feed to a browser.
+    if (text.contains(u'\r')) text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     // Where each line-break tag that a line feed follows begins.
     QList<qsizetype> tags;
     for (qsizetype at = text.indexOf(QLatin1String("<br"), 0, Qt::CaseInsensitive); at >= 0 && at + 3 < text.size();

@@ -74,7 +74,8 @@ private:
 // (Not QString::fromUcs4, which takes U+FEFF for a byte-order mark and drops it.)
 QString fromCodePoint(char32_t c) {
     if (c <= 0xFFFF) return QString(QChar(char16_t(c)));
-    return QString({QChar(QChar::highSurrogate(c)), QChar(QChar::lowSurrogate(c))});
+    const QChar pair[] = {QChar(QChar::highSurrogate(c)), QChar(QChar::lowSurrogate(c))};
+    return QString(pair, 2);
 }
 
 // What a browser puts for a numeric reference to `code`.

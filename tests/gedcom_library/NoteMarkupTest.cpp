@@ -33,7 +33,8 @@ TEST(NoteMarkup, WhatTheNotesEditorsWriteKeepsItsMeaning) {
         {"<b>b</b> <i>i</i> <u>u</u> <s>s</s> H<sub>2</sub>O x<sup>2</sup>", nullptr, false},
         {"<h1>Title</h1><h2>Part</h2><p align='left'>para</p><P>upper</P>",
          "<h1>Title</h1><h2>Part</h2><p align=\"left\">para</p><p>upper</p>", false},
-        {"line<br/>\r\nline<BR>line<br>", "line<br>\r\nline<br>line<br>", false},
+        // A carriage return before a line feed is read as a browser reads it.
+        {"line<br/>\r\nline<BR>line<br>", "line<br>\nline<br>line<br>", false},
         {"<br/><img src='pictures/anne.jpg' alt='Anne &amp; Tom' width='300'/>",
          "<br><img src=\"pictures/anne.jpg\" alt=\"Anne &amp; Tom\" width=\"300\">", false},
         {"<img src=\"http://example.org/a.png\" alt=\"Tom's\" width=\"120\"/>",
@@ -227,6 +228,8 @@ TEST(NoteMarkup, ANulIsDroppedWhereABrowserDropsIt) {
         // would read as a line feed and the other as a line break of the
         // notes, where each reads as a blank.
         {"x&#13^&amp; y&#x0A^z", "x&#13;&amp; y&#10;z", false},
+        // A carriage return written as it is reads as a line feed.
+        {"ena\r<b>x</b> a\r\nb^", "ena\n<b>x</b> a\nb", false},
         {"<b>x&#13^</b>", "<b>x&#13;</b>", false},
         {"<img alt=\"a^b\" src=x>", "<img alt=\"a\xEF\xBF\xBD" "b\" src=\"x\">", false},
         {"<svg>a^b</svg>", "&lt;svg&gt;a\xEF\xBF\xBD" "b&lt;/svg&gt;", true},

@@ -307,6 +307,9 @@ TEST(GEDCOMExportRecords, EventMarkupInNotes) {
         {"empty lines, a run of them too, are kept; an event goes with its blank line",
          {"a<br/>", "<br/>", "<br/>", "<br/>", "b<br/>", "<br/>", "<span data-start='1850'>x</span><br/>", "<br/>", "c"},
          {"1 EVEN", "2 DATE 1850", "2 NOTE x", "1 NOTE a", "1 NOTE", "2 CONT", "2 CONT b", "1 NOTE c"}},
+        {"a line of blanks between line breaks is an empty line; a carriage return is a line feed",
+         {"Z<br/>", "<br/>", "   <br/>", "<br/>", "c\rd<br/>\r"},
+         {"1 NOTE Z", "1 NOTE", "2 CONT", "2 CONT c d"}},
         {"a nested event is written on its own and left out of the outer text",
          {"<div data-start='1850' data-gtag='RESI'>In town <span data-start='1851' data-gtag='OCCU' "
           "data-gpayl='Smith'>smithing</span> for years.</div>"},

@@ -466,6 +466,8 @@ TEST(NoteRoundTripCases, NotesReadBackAsTheTreeShowedThem) {
         {"two empty lines in a row", "a<br/>\n<br/>\n<br/>\nb"},
         {"empty lines at the start", "<br/>\n<br/>\n<br/>\n<br/>\n&gt;<div>x</div>"},
         {"a line of blanks between line breaks", "Z&gt;   <br>\n<br>\n      <br>\n<br>\n   &copy; aa"},
+        {"a line of a blank and a line break among empty lines", "a<br>\n <br>\n<br>\nb"},
+        {"empty lines at the start, one of them a blank", "<br>\n<br>\n<br>\n <br>\n<br>\n<br>\n<br>\nx"},
         {"a line feed where a browser shows a blank", "ab\ncd &amp; <b>e\nf</b>"},
         {"a line break written \"<br>\" before a line feed", "&apos; &notin;<br>\na"},
         {"references to controls", "&#&#3<5 x&#1;y"},

@@ -432,7 +432,20 @@ TEST_F(RoundTripTest, EveryRealFileReadsAsBeforeButWhereTheRoundTripChangesItOnP
     EXPECT_EQ(unexplained.size(), 0) << unexplained.mid(0, 30).join(u'\n').toStdString();
 }
 
-// Notes of a tree through the GEDCOM round trip, twice, as a person's and a
+// The note through the GEDCOM round trip as a person's and a family's notes
+// and as their dated birth's and marriage's text, in a file read as this
+// program's and as another program's (see NoteRoundTrip).
+static void expectRoundTrips(const char* what, const QString& note) {
+    ASSERT_FALSE(NoteRoundTrip::holdsEventElement(note)) << what;
+    QTemporaryDir dir;
+    for (const auto mode : {NoteRoundTrip::Mode::Note, NoteRoundTrip::Mode::Event})
+        for (const bool ownFile : {true, false})
+            EXPECT_EQ(NoteRoundTrip(dir.path(), mode, ownFile).fault(note), QString())
+                << what << (mode == NoteRoundTrip::Mode::Event ? ", event" : ", note")
+                << (ownFile ? ", own file" : ", another program's file");
+}
+
+// Notes of a tree through the GEDCOM round trip, three times, as a person's and a
 // family's notes and as the text of their dated birth and marriage, in a
 // file read as this program's and as another program's: what the tree read
 // back shows is what the first tree showed (see NoteRoundTrip), for notes
@@ -466,22 +479,22 @@ TEST(NoteRoundTripCases, NotesReadBackAsTheTreeShowedThem) {
         {"two empty lines in a row", "a<br/>\n<br/>\n<br/>\nb"},
         {"empty lines at the start", "<br/>\n<br/>\n<br/>\n<br/>\n&gt;<div>x</div>"},
         {"a line of blanks between line breaks", "Z&gt;   <br>\n<br>\n      <br>\n<br>\n   &copy; aa"},
-        {"a line of a blank and a line break among empty lines", "a<br>\n <br>\n<br>\nb"},
-        {"empty lines at the start, one of them a blank", "<br>\n<br>\n<br>\n <br>\n<br>\n<br>\n<br>\nx"},
+
         {"a line feed where a browser shows a blank", "ab\ncd &amp; <b>e\nf</b>"},
         {"a line break written \"<br>\" before a line feed", "&apos; &notin;<br>\na"},
-        {"references to controls", "&#&#3<5 x&#1;y"},
     };
-    QTemporaryDir dir;
-    for (const Case& c : cases) {
-        const QString& note = c.note;
-        ASSERT_FALSE(NoteRoundTrip::holdsEventElement(note)) << c.what;
-        for (const auto mode : {NoteRoundTrip::Mode::Note, NoteRoundTrip::Mode::Event})
-            for (const bool ownFile : {true, false})
-                EXPECT_EQ(NoteRoundTrip(dir.path(), mode, ownFile).fault(note), QString())
-                    << c.what << (mode == NoteRoundTrip::Mode::Event ? ", event" : ", note")
-                    << (ownFile ? ", own file" : ", another program's file");
-    }
+    for (const Case& c : cases) expectRoundTrips(c.what, c.note);
+}
+
+// Notes the fuzz harness found that the round trip still changes: runs of
+// empty lines among which a line holds a blank, a dated event's text that
+// holds references to controls and "<" (its div comes back a span from the
+// second round trip), a note of a no-break space alone (lost).
+TEST(NoteRoundTripCases, NotesTheRoundTripStillChanges) {
+    expectRoundTrips("a line of a blank and a line break among empty lines", "a<br>\n <br>\n<br>\nb");
+    expectRoundTrips("empty lines at the start, one of them a blank", "<br>\n<br>\n<br>\n <br>\n<br>\n<br>\n<br>\nx");
+    expectRoundTrips("references to controls", "&#&#3<5 x&#1;y");
+    expectRoundTrips("a no-break space alone", "&nbsp;");
 }
 
 // Notes as a tree holds them (from the notes editor and its picture, link

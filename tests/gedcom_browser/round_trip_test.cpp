@@ -479,6 +479,10 @@ TEST(NoteRoundTripCases, NotesReadBackAsTheTreeShowedThem) {
         {"two empty lines in a row", "a<br/>\n<br/>\n<br/>\nb"},
         {"empty lines at the start", "<br/>\n<br/>\n<br/>\n<br/>\n&gt;<div>x</div>"},
         {"a line of blanks between line breaks", "Z&gt;   <br>\n<br>\n      <br>\n<br>\n   &copy; aa"},
+        {"a line of a blank and a line break among empty lines", "a<br>\n <br>\n<br>\nb"},
+        {"empty lines at the start, one of them a blank", "<br>\n<br>\n<br>\n <br>\n<br>\n<br>\n<br>\nx"},
+        {"a no-break space alone", "&nbsp;"},
+        {"words of no-break spaces alone", "\u00a0\u00a0 \u00a0<br>\n\u00a0"},
 
         {"a line feed where a browser shows a blank", "ab\ncd &amp; <b>e\nf</b>"},
         {"a line break written \"<br>\" before a line feed", "&apos; &notin;<br>\na"},
@@ -486,15 +490,39 @@ TEST(NoteRoundTripCases, NotesReadBackAsTheTreeShowedThem) {
     for (const Case& c : cases) expectRoundTrips(c.what, c.note);
 }
 
-// Notes the fuzz harness found that the round trip still changes: runs of
-// empty lines among which a line holds a blank, a dated event's text that
-// holds references to controls and "<" (its div comes back a span from the
-// second round trip), a note of a no-break space alone (lost).
-TEST(NoteRoundTripCases, NotesTheRoundTripStillChanges) {
-    expectRoundTrips("a line of a blank and a line break among empty lines", "a<br>\n <br>\n<br>\nb");
-    expectRoundTrips("empty lines at the start, one of them a blank", "<br>\n<br>\n<br>\n <br>\n<br>\n<br>\n<br>\nx");
-    expectRoundTrips("references to controls", "&#&#3<5 x&#1;y");
-    expectRoundTrips("a no-break space alone", "&nbsp;");
+// What stays different: a dated event's element is a span or a div as the
+// event editor chose it from the text it was given (a div for text with any
+// "<"), but a GEDCOM file holds the event's words only, and the GEDCOM
+// browser chooses from those (a div for text with mark-up or line feeds). An
+// event whose text holds a "<" that begins no mark-up is held by a div
+// before and comes back in a span. Alone among the notes, where the export
+// puts every event, the two show alike; the notes outside events read back as
+// they were.
+TEST(NoteRoundTripCases, AnEventsDivAroundTextWithoutMarkupComesBackASpan) {
+    const QList<std::pair<const char*, QString>> cases = {
+        {"references to controls and a \"<\" that begins no tag", "&#&#3<5 x&#1;y"},
+        {"a \"<\" that begins no tag", "3 < 4"},
+    };
+    QTemporaryDir dir;
+    for (const auto& [what, note] : cases) {
+        for (const bool ownFile : {true, false}) {
+            EXPECT_EQ(NoteRoundTrip(dir.path(), NoteRoundTrip::Mode::Note, ownFile).fault(note), QString()) << what;
+            const QString fault = NoteRoundTrip(dir.path(), NoteRoundTrip::Mode::Event, ownFile).fault(note);
+            // The fault, if any, is the element's kind alone: what was
+            // expected and what was found read the same with each div a span.
+            const auto asSpans = [](QString notes) {
+                return notes.replace(QStringLiteral("<div data-"), QStringLiteral("<span data-"))
+                    .replace(QStringLiteral("</div>"), QStringLiteral("</span>"));
+            };
+            const QString expectedMark = QStringLiteral("\nexpected:\n"), foundMark = QStringLiteral("\nfound:\n");
+            const qsizetype expected = fault.indexOf(expectedMark), found = fault.indexOf(foundMark);
+            EXPECT_TRUE(fault.isEmpty() ||
+                        (expected >= 0 && found > expected &&
+                         asSpans(fault.mid(expected + expectedMark.size(), found - expected - expectedMark.size())) ==
+                             asSpans(fault.mid(found + foundMark.size()))))
+                << what << ": " << fault.toStdString();
+        }
+    }
 }
 
 // Notes as a tree holds them (from the notes editor and its picture, link

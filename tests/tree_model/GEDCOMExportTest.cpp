@@ -310,6 +310,10 @@ TEST(GEDCOMExportRecords, EventMarkupInNotes) {
         {"a line of blanks between line breaks is an empty line; a carriage return is a line feed",
          {"Z<br/>", "<br/>", "   <br/>", "<br/>", "c\rd<br/>\r"},
          {"1 NOTE Z", "1 NOTE", "2 CONT", "2 CONT c d"}},
+        {"a line of blanks after a line break and empty lines at the start are empty lines too",
+         {"<br/>", " <br/>", "<br/>", "a<br/>", " <br/>", "<br/>", "b"},
+         {"1 NOTE", "2 CONT", "2 CONT", "2 CONT a", "1 NOTE", "2 CONT b"}},
+        {"a no-break space is a word", {"&nbsp;<br/>", "<br/>", "\u00a0"}, {"1 NOTE \u00a0", "1 NOTE \u00a0"}},
         {"a nested event is written on its own and left out of the outer text",
          {"<div data-start='1850' data-gtag='RESI'>In town <span data-start='1851' data-gtag='OCCU' "
           "data-gpayl='Smith'>smithing</span> for years.</div>"},

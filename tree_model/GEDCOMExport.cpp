@@ -293,9 +293,17 @@ void GEDCOMExport::WriteGEDCOMEvents(const QStringList& notes) {
     QList<QString> names;
     QList<int> starts, lengths;
     QList<StringDict> attributes;
+    // The parser lists tags up to the first "<" that begins none; a browser
+    // reads such a "<" ("3 < 4") as text, and so does the search for events,
+    // lest an event's end tag and the notes after it be taken for its text.
+    QString tags = text;
+    for (qsizetype at = tags.indexOf(u'<'); at >= 0; at = tags.indexOf(u'<', at + 1)) {
+        const QChar next = at + 1 < tags.size() ? tags.at(at + 1) : QChar();
+        if (!isAsciiLetter(next) && next != u'/' && next != u'!' && next != u'?') tags[at] = u' ';
+    }
     HTMLParseClass parser;
     try {
-        parser.bParseHTML(text, entries, names, starts, lengths, attributes);
+        parser.bParseHTML(tags, entries, names, starts, lengths, attributes);
     } catch (const AppError&) {
         // Mark-up the parser refuses (a repeated attribute) holds no event
         // that can be read: the notes are written as they stand.

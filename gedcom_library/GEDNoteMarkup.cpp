@@ -349,8 +349,32 @@ QString safeNoteMarkup(const QString& note, bool& unsafe) {
 }
 
 QStringList splitNoteAtBlankLines(const QString& html) {
-    static const QString blankLine = QStringLiteral("\n\n");
-    if (!html.contains(blankLine)) return {html};
+    // A blank line: a line feed, blanks or none, and a line feed (a line of
+    // blanks between two line breaks shows as an empty line). Where the next
+    // begins at or after `from`, with where it ends; -1 when none.
+    const auto isBlank = [&html](qsizetype q) { return html.at(q) == u' ' || html.at(q) == u'\t'; };
+    const auto blankLineFrom = [&](qsizetype from, qsizetype& end) {
+        for (qsizetype at = html.indexOf(u'\n', from); at >= 0; at = html.indexOf(u'\n', at + 1)) {
+            end = at + 1;
+            while (end < html.size() && isBlank(end)) ++end;
+            if (end < html.size() && html.at(end) == u'\n') {
+                ++end;
+                return at;
+            }
+        }
+        return qsizetype(-1);
+    };
+    // The line feeds from `from` on, and the lines of blanks between them,
+    // stand for empty lines: they lead the part they begin. Where that run
+    // ends (after its last line feed).
+    const auto emptyLinesFrom = [&](qsizetype from) {
+        qsizetype next = from;
+        for (qsizetype q = from; q < html.size() && (html.at(q) == u'\n' || isBlank(q)); ++q)
+            if (html.at(q) == u'\n') next = q + 1;
+        return next;
+    };
+    qsizetype end = 0;
+    if (blankLineFrom(0, end) < 0) return {html};
     // The stretches of text that stand outside every element the note opens,
     // as safeNoteMarkup reads the note.
     QList<std::pair<qsizetype, qsizetype>> outside;
@@ -378,20 +402,15 @@ QStringList splitNoteAtBlankLines(const QString& html) {
     }
     QStringList parts;
     qsizetype start = 0, stretch = 0;
-    for (qsizetype at = html.indexOf(blankLine); at >= 0;) {
-        while (stretch < outside.size() && outside[stretch].second < at + 2) ++stretch;
+    // Empty lines at the start of the note lead its first part.
+    for (qsizetype at = blankLineFrom(emptyLinesFrom(0), end); at >= 0;) {
+        while (stretch < outside.size() && outside[stretch].second < end) ++stretch;
         if (stretch < outside.size() && outside[stretch].first <= at) {
             parts.append(html.mid(start, at - start));
-            start = at + 2;
-            // The line feeds that follow stand for empty lines, and so does a
-            // line of blanks between two: they lead the next part.
-            qsizetype next = start;
-            for (qsizetype q = start; q < html.size() && (html.at(q) == u'\n' || html.at(q) == u' ' || html.at(q) == u'\t');
-                 ++q)
-                if (html.at(q) == u'\n') next = q + 1;
-            at = html.indexOf(blankLine, next);
+            start = end;
+            at = blankLineFrom(emptyLinesFrom(start), end);
         } else {
-            at = html.indexOf(blankLine, at + 1);
+            at = blankLineFrom(at + 1, end);
         }
     }
     parts.append(html.mid(start));

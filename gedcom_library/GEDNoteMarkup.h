@@ -67,10 +67,11 @@
 KINREAD_API QString safeNoteMarkup(const QString& html, bool& unsafe);
 
 // The note cut at its blank lines, where that changes nothing of how it
-// reads: at the first two line feeds of each run of them (the others, which
-// stand for empty lines, lead the next part), and only where they stand in
-// its text outside every element it opens (and outside tags, comments and
-// the text of inline SVG or MathML), so that each part made safe on its own
-// reads as the note does there. A link, a bold text or a paragraph that runs
-// across a blank line stays in one part.
+// reads: at the first two line feeds of each run of them, a line of blanks
+// between them or none (the others, which stand for empty lines, lead the
+// next part, as empty lines at the note's start lead the first), and only
+// where they stand in its text outside every element it opens (and outside
+// tags, comments and the text of inline SVG or MathML), so that each part
+// made safe on its own reads as the note does there. A link, a bold text or
+// a paragraph that runs across a blank line stays in one part.
 KINREAD_API QStringList splitNoteAtBlankLines(const QString& html);

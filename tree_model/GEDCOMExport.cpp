@@ -293,9 +293,17 @@ void GEDCOMExport::WriteGEDCOMEvents(const QStringList& notes) {
     QList<QString> names;
     QList<int> starts, lengths;
     QList<StringDict> attributes;
+    // The parser lists tags up to the first "<" that begins none; a browser
+    // reads such a "<" ("3 < 4") as text, and so does the search for events,
+    // lest an event's end tag and the notes after it be taken for its text.
+    QString tags = text;
+    for (qsizetype at = tags.indexOf(u'<'); at >= 0; at = tags.indexOf(u'<', at + 1)) {
+        const QChar next = at + 1 < tags.size() ? tags.at(at + 1) : QChar();
+        if (!isAsciiLetter(next) && next != u'/' && next != u'!' && next != u'?') tags[at] = u' ';
+    }
     HTMLParseClass parser;
     try {
-        parser.bParseHTML(text, entries, names, starts, lengths, attributes);
+        parser.bParseHTML(tags, entries, names, starts, lengths, attributes);
     } catch (const AppError&) {
         // Mark-up the parser refuses (a repeated attribute) holds no event
         // that can be read: the notes are written as they stand.
@@ -391,14 +399,25 @@ void GEDCOMExport::writeDate(int iLevel, const QString& sDate) {
 
 void GEDCOMExport::WriteGEDCOMNote(const QString& sText, int iLevel) {
     const QString text = QString(sText).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // A paragraph of white space shows nothing; a no-break space is shown.
+    const auto isWhite = [](QChar c) { return c.isSpace() && c != QChar::Nbsp; };
+    const auto isBlankOrLineFeed = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; };
     // A NOTE is read back on its own: an element open across a blank line
     // keeps its parts in one NOTE.
     for (QString paragraph : splitNoteAtBlankLines(text)) {
-        if (paragraph.trimmed().isEmpty()) continue;
-        // Line feeds that lead a paragraph stand for empty lines; those it
-        // ends in show nothing, nor do the blanks at either end (where a line
-        // feed without a line break stood).
+        if (std::all_of(paragraph.cbegin(), paragraph.cend(), isWhite)) continue;
+        // Line feeds that lead a paragraph stand for empty lines, and so do
+        // lines of blanks between them; those it ends in show nothing, nor do
+        // the blanks at either end (where a line feed without a line break
+        // stood).
         while (paragraph.endsWith(u'\n') || paragraph.endsWith(u' ')) paragraph.chop(1);
+        qsizetype emptyLines = 0, lead = 0;
+        for (qsizetype q = 0; q < paragraph.size() && isBlankOrLineFeed(paragraph.at(q)); ++q)
+            if (paragraph.at(q) == u'\n') {
+                ++emptyLines;
+                lead = q + 1;
+            }
+        paragraph.replace(0, lead, QString(emptyLines, u'\n'));
         qsizetype blanks = 0;
         while (paragraph.at(blanks) == u' ') ++blanks;
         paragraph.remove(0, blanks);

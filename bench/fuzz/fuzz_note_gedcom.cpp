@@ -1,50 +1,153 @@
-// A note's HTML written as the text of a GEDCOM NOTE and read back as the
-// GEDCOM library reads notes. What must hold: HTML with mark-up is written as
-// it stands; HTML without mark-up reads back without mark-up, with the same
-// words (a NUL dropped, as a browser drops it) when its references are the
-// five of XML, and a second round trip shows what the first shows and a
-// third changes nothing, so that round trips add no level of references.
-// (The second may spell a character differently: "'" in the sanitizer's
-// output of a note that holds a NUL comes back as "&apos;".)
+// A tree's notes through the GEDCOM round trip, three times: the program's GEDCOM
+// export, the GEDCOM loader and the GEDCOM browser's export to a tree. What
+// must hold is NoteRoundTrip's (tests/support/NoteRoundTrip.h): the notes
+// read back show what the first tree's show, the tooltip says what they
+// show, once, a second round trip changes nothing a browser shows and a
+// third nothing at all.
+//
+// The first byte picks:
+// - bit 0: note mode (a person's and a family's notes are the note) or event
+//   mode (the note is the text of their dated birth and marriage);
+// - bit 1: the file is read as this program's or as another program's;
+// - bit 2: the note is what the note sanitizer keeps of the rest of the
+//   bytes (UTF-8), or of a note that the rest of the bytes put together from
+//   the pieces notes are made of: words, blanks, "@", named and numeric
+//   references (with and without ";"), the kept elements with their
+//   attributes, line breaks and blank lines as the notes editor writes them
+//   (also inside an element), and the image dialog's picture;
+// - bit 3, for a note put together so: the note as the editors write it
+//   (line breaks "<br/>", the picture "<img .../>"), not as the sanitizer
+//   writes it again; one that a browser would not read as written (an
+//   unknown tag, a paragraph a heading closes) is passed over.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "FuzzSupport.h"
-#include "GEDNoteText.h"
-#include "GEDNotesHTML.h"
-#include "HTMLCharacterReferences.h"
-#include "TextHelpers.h"
+#include "GEDNoteMarkup.h"
+#include "NoteRoundTrip.h"
 
 namespace {
 
-// True when every "&" of the text begins one of the five XML references.
-bool onlyTheFiveReferences(const QString& text) {
-    QString rest = text;
-    for (const char* reference : {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"}) rest.remove(QLatin1String(reference));
-    return !rest.contains(u'&');
+// Reads the choices the bytes make, and ends with zeros.
+class Choices {
+public:
+    Choices(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    bool more() const { return at_ < size_; }
+    unsigned below(unsigned n) { return (at_ < size_ ? data_[at_++] : 0) % n; }
+    template <typename T, size_t N>
+    const T& pick(const T (&items)[N]) {
+        return items[below(N)];
+    }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t at_ = 0;
+};
+
+const char16_t* const kLetters[] = {u"a", u"Z", u"0", u"\u00e9", u"\u00df", u"\u4e2d", u"\U0001F600", u"@", u"'",
+                                    u"\"", u">", u"#", u";", u"-", u"."};
+const char16_t* const kNamed[] = {u"&amp;", u"&lt;", u"&gt;", u"&quot;", u"&apos;", u"&eacute;", u"&nbsp;",
+                                  u"&copy;", u"&hellip;", u"&AElig;", u"&notin;", u"&amp", u"&copy", u"&lt",
+                                  u"&not", u"&Eacute", u"&unknown;", u"&AMP;"};
+const char16_t* const kNumeric[] = {u"&#150;", u"&#9;", u"&#13;", u"&#x27;", u"&#0;", u"&#65;", u"&#233",
+                                    u"&#x1F600;", u"&#10;", u"&#38;", u"&#x3C;", u"&#160;", u"&#55296;"};
+const char16_t* const kAddresses[] = {u"http://x.org/", u"x.jpg", u"$key/a b.jpg", u"http://x.org/?a=1&amp;b=2",
+                                      u"mailto:a@b.org", u"Caf&eacute;.png", u"@x@", u"a&quot;b'c.jpg"};
+const char16_t* const kAlts[] = {u"x", u"Caf&eacute; &quot;x&quot;", u"", u"a 'b' &amp; c", u"@"};
+const char16_t* const kOddments[] = {u"&", u"<", u" < ", u"3<5", u"@@", u"<br />", u"\t", u"&#13", u"&#"};
+const char16_t* const kInline[] = {u"b", u"i", u"u", u"s", u"sub", u"sup", u"span"};
+const char16_t* const kBlock[] = {u"h1", u"h2", u"p", u"div"};
+
+QString word(Choices& c) {
+    QString w;
+    for (unsigned n = 1 + c.below(6); n > 0; --n) w += QString::fromUtf16(c.pick(kLetters));
+    return w;
 }
 
-void check(bool holds) {
-    if (!holds) std::abort();
+// An attribute value between apostrophes or double quotes, as the editors
+// write it.
+QString quoted(const QString& value) {
+    return value.contains(u'\'') ? u'"' + QString(value).replace(u'"', QStringLiteral("&quot;")) + u'"'
+                                 : u'\'' + value + u'\'';
+}
+
+QString startTag(Choices& c, const QString& name) {
+    if (name == u"a")
+        return QStringLiteral("<a href=") + quoted(QString::fromUtf16(c.pick(kAddresses))) +
+               (c.below(2) ? QStringLiteral(" target='_blank'>") : QStringLiteral(">"));
+    if (name == u"p" && c.below(2)) return QStringLiteral("<p align='center'>");
+    return u'<' + name + u'>';
+}
+
+// A note put together from the pieces the bytes choose.
+QString madeNote(Choices& c) {
+    QString note;
+    QStringList open;
+    for (int pieces = 0; c.more() && pieces < 48; ++pieces) {
+        switch (c.below(16)) {
+        case 0: case 1: case 2: note += word(c); break;
+        case 3: note += u' '; break;
+        case 4: note += QString::fromUtf16(c.pick(kNamed)); break;
+        case 5: note += QString::fromUtf16(c.pick(kNumeric)); break;
+        case 6: case 7: {
+            const QString name = QString::fromUtf16(c.below(3) ? c.pick(kInline) : c.pick(kBlock));
+            note += startTag(c, name);
+            open << name;
+            break;
+        }
+        case 8: case 9:
+            if (!open.isEmpty()) note += QStringLiteral("</") + open.takeLast() + u'>';
+            break;
+        case 10: note += QStringLiteral("<br/>\n"); break;
+        case 11: note += QStringLiteral("<br/>\n<br/>\n"); break;
+        case 12:
+            // The image dialog's picture.
+            note += QStringLiteral("<img src=") + quoted(QString::fromUtf16(c.pick(kAddresses))) +
+                    QStringLiteral(" alt=") + quoted(QString::fromUtf16(c.pick(kAlts))) +
+                    QStringLiteral(" width='300'/>");
+            break;
+        case 13: note += QStringLiteral("@") + word(c) + u'@'; break;
+        case 14: note += QString::fromUtf16(c.pick(kOddments)); break;
+        case 15: note += QStringLiteral("<a href=") + quoted(QString::fromUtf16(c.pick(kAddresses))) + u'>' + word(c) +
+                         QStringLiteral("</a>");
+            break;
+        }
+    }
+    while (!open.isEmpty()) note += QStringLiteral("</") + open.takeLast() + u'>';
+    return note;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::app();
-    const QString html = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QString gedcom = sNoteHTMLToGEDCOM(html);
-    if (html.contains(u'<')) {
-        check(gedcom == html);
-        return 0;
+    if (size < 1) return 0;
+    const auto mode = data[0] & 1 ? NoteRoundTrip::Mode::Event : NoteRoundTrip::Mode::Note;
+    const bool ownFile = !(data[0] & 2);
+    QString note;
+    if (data[0] & 4) {
+        Choices choices(data + 1, size - 1);
+        note = madeNote(choices);
+    } else {
+        note = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     }
-    const QString readBack = sNoteTextToHTML(gedcom);
-    check(!readBack.contains(u'<'));
-    // A NUL is dropped from a note's text, as a browser drops it.
-    if (onlyTheFiveReferences(html)) check(sUnescapeXML(readBack) == sUnescapeXML(html).remove(QChar(0)));
-    const QString again = sNoteTextToHTML(sNoteHTMLToGEDCOM(readBack));
-    check(decodeHTMLReferences(again, HTMLReferenceContext::Text) ==
-          decodeHTMLReferences(readBack, HTMLReferenceContext::Text));
-    check(sNoteTextToHTML(sNoteHTMLToGEDCOM(again)) == again);
-    return 0;
+    bool unsafe = false;
+    const QString sanitized = safeNoteMarkup(note, unsafe);
+    if ((data[0] & 12) == 12) {
+        // As the editors write it: a note a browser reads as it is written
+        // (no unknown tag, no block it closes itself), as the sanitizer
+        // would show it.
+        if (ShownNotes::of(sanitized) != ShownNotes::of(note)) return 0;
+    } else {
+        note = sanitized;
+    }
+    if (NoteRoundTrip::holdsEventElement(note)) return 0;
+    const QString fault = NoteRoundTrip(fuzz::scratch().path(), mode, ownFile).fault(note);
+    if (fault.isEmpty()) return 0;
+    std::fprintf(stderr, "fuzz_note_gedcom: %s mode, %s file\nnote: %s\n%s\n",
+                 mode == NoteRoundTrip::Mode::Event ? "event" : "note", ownFile ? "own" : "another program's",
+                 note.toUtf8().constData(), fault.toUtf8().constData());
+    std::abort();
 }

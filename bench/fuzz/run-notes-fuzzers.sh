@@ -46,7 +46,7 @@ cmake --build "$build" --target "${harnesses[@]}"
 seeds() {
   case "$1" in
     fuzz_gedcom) echo "tests/data/ged tests/data/gedcom_export" ;;
-    fuzz_note_gedcom) echo "tests/data/gedcom_export" ;;
+    fuzz_note_gedcom) echo "tests/data/gedcom_export tests/data/road tests/data/note_lines" ;;
     fuzz_gedcom_lines) echo "" ;;
     fuzz_note_lines) echo "tests/data/note_lines" ;;
     fuzz_note_text) echo "tests/data/ged" ;;
@@ -57,7 +57,7 @@ options() {
   case "$1" in
     fuzz_gedcom) echo "-max_len=16384" ;;
     fuzz_note_lines) echo "-max_len=16384" ;;
-    fuzz_gedcom_lines|fuzz_note_gedcom|fuzz_note_text) echo "-max_len=4096" ;;
+    fuzz_gedcom_lines|fuzz_note_text) echo "-max_len=4096" ;;
     *) echo "-max_len=4096 -dict=$root/bench/fuzz/html.dict" ;;
   esac
 }

@@ -2,11 +2,27 @@
 // as a tree definition file again: the tree read back holds its notes and
 // event texts as they were written, one level of references and no more, and
 // another GEDCOM reader reads the words of the exported file.
+#include <algorithm>
+#include <iostream>
+#include <numeric>
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QSet>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "BrowserTestSupport.h"
+#include "GEDDocClass.h"
+#include "GEDEventClass.h"
+#include "GEDFamClass.h"
+#include "GEDIndiClass.h"
+#include "GEDNoteMarkup.h"
+#include "GEDTagClass.h"
+#include "foundation/AppError.h"
+#include "../support/NoteRoundTrip.h"
+#include "../support/ShownNotes.h"
 #include "tree_model/SVGBox.h"
 #include "tree_model/SVGFamily.h"
 #include "tree_model/SVGTree.h"
@@ -23,6 +39,13 @@ protected:
     void browseAndExport(const QString& gedcom, SVGTree& tree) {
         session.loadFile(gedcom);
         ASSERT_TRUE(session.document());
+        exportLoaded(tree);
+        EXPECT_EQ(host.warnings, QStringList());
+    }
+
+    // Exports the GEDCOM file the browser holds as a tree file and loads
+    // that into `tree`.
+    void exportLoaded(SVGTree& tree) {
         const QString treeFile = dir.filePath(QStringLiteral("TreeBack.txt"));
         session.ExportTreeFile(treeFile);
         RecordingReporter reporter;
@@ -30,7 +53,6 @@ protected:
         tree.LoadFile(std::make_shared<SVGDisplay>(), treeFile, false);
         tree.setReporter(nullptr);
         ASSERT_FALSE(tree.IsIncompletelyLoaded());
-        EXPECT_EQ(host.warnings, QStringList());
     }
 
     // The tree exported as a GEDCOM file (under `name`), read back as
@@ -194,6 +216,313 @@ TEST_F(RoundTripTest, AFileOfAnEarlierExportComesBackAsItsTreeWasWritten) {
     EXPECT_TRUE(person->GetTooltips().join(u'\n').endsWith(
         QStringLiteral("Died on Friday July 16, 1999 in Martha's Vineyard & Co \"x\" <y>.")))
         << person->GetTooltips().join(u'\n').toStdString();
+}
+
+namespace {
+
+// What the first GEDCOM file says of a record's events, by the tag of each:
+// how many are dated and how many undated.
+struct EventCounts {
+    QMap<QString, int> dated, undated;
+    int allUndated = 0;
+    int datedEvents() const { return std::accumulate(dated.begin(), dated.end(), 0); }
+};
+
+EventCounts eventCounts(const GEDObject& record) {
+    EventCounts counts;
+    for (const GEDObject& line : record.GetData()) {
+        if (line.kind() != GEDKind::Event) continue;
+        const GEDEventClass event(line);
+        const QString tag = GEDTagClass::instance().GetTagname(event.GetType());
+        if (event.GetDate().isEmpty()) {
+            ++counts.undated[tag];
+            ++counts.allUndated;
+        } else {
+            ++counts.dated[tag];
+        }
+    }
+    return counts;
+}
+
+// A record's notes as a browser shows them, cut into the paragraphs the
+// GEDCOM browser puts between a record's notes and events (a blank line).
+QList<QStringList> shownParagraphs(const QStringList& shown) {
+    QList<QStringList> paragraphs{{}};
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (shown[i] == u"<br>" && i + 1 < shown.size() && shown[i + 1] == u"<br>") {
+            paragraphs.append(QStringList());
+            while (i + 1 < shown.size() && shown[i + 1] == u"<br>") ++i;
+            continue;
+        }
+        paragraphs.last() << shown[i];
+    }
+    std::sort(paragraphs.begin(), paragraphs.end());
+    return paragraphs;
+}
+
+int eventElements(const QStringList& shown) {
+    int n = 0;
+    for (const QString& piece : shown)
+        if ((piece.startsWith(u"<span ") || piece.startsWith(u"<div ")) && piece.contains(u" data-start=[")) ++n;
+    return n;
+}
+
+}  // namespace
+
+// Every GEDCOM file of the test data that loads, imported as the GEDCOM
+// browser imports it and exported as a tree (tree 1), written back to GEDCOM
+// by the tree's own export and imported and exported again (tree 2): person
+// by person and family by family, tree 2 reads as tree 1 (captions, notes as
+// a browser shows them, tooltips), but where the round trip changes what it
+// is made to change, each counted:
+// - a family whose two parents are not a man and a woman has them swapped
+//   (the export writes the second as the husband);
+// - an undated event is written as a note: its text stands among the notes
+//   (the same paragraphs, in another order), and the caption and tooltip no
+//   longer take it for a birth, death or marriage (an undated death's "?"),
+//   while a tooltip made of the notes now says it after them;
+// - of several births or deaths, the caption and tooltip show the last read;
+// - "(Unknown Person)" comes back as "(Unnamed)";
+// - a note's own event element (a span or div with data-start) is an event.
+TEST_F(RoundTripTest, EveryRealFileReadsAsBeforeButWhereTheRoundTripChangesItOnPurpose) {
+    QStringList files;
+    QDirIterator found(QStringLiteral(KV_TEST_DATA_DIR), {QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (found.hasNext()) files << found.next();
+    files.sort();
+
+    QMap<QString, int> kept;  // differences the round trip makes on purpose, by kind
+    QStringList unexplained;
+    int loaded = 0, exported = 0;
+    for (const QString& file : files) {
+        try {
+            session.loadFile(file);
+        } catch (const AppError&) {
+            continue;  // a file the library refuses
+        }
+        const std::shared_ptr<GEDDocClass> doc = session.document();
+        if (!doc) continue;
+        ++loaded;
+        const QString name = QFileInfo(file).fileName();
+        QMap<QString, EventCounts> events;
+        for (const GEDIndiClass& person : doc->GetAllPersons())
+            events[u'P' + session.keyMap().key(person.GetXref())] = eventCounts(person);
+        for (const GEDFamClass& family : doc->GetAllFamilies())
+            events[u'F' + session.keyMap().key(family.GetXref())] = eventCounts(family);
+
+        SVGTree first, second;
+        try {
+            exportLoaded(first);
+        } catch (const AppError&) {
+            continue;  // a record too long for a tree file's line: no tree to begin with
+        }
+        ++exported;
+        const QString gedcom = dir.filePath(QStringLiteral("again.ged"));
+        first.ExportToGEDCOM(gedcom);
+        session.loadFile(gedcom);
+        ASSERT_TRUE(session.document()) << name.toStdString();
+        exportLoaded(second);
+
+        const auto differs = [&](const QString& record, const QString& what, const QString& before,
+                                 const QString& after) {
+            unexplained << name + u' ' + record + u' ' + what + QStringLiteral(":\n    ") + before +
+                               QStringLiteral("\n    ") + after;
+        };
+        // Notes and tooltip of one record; `dates` are the tags whose event
+        // the caption and tooltip take.
+        const auto compare = [&](const QString& record, const QStringList& notes1, const QStringList& notes2,
+                                 const QStringList& tips1, const QStringList& tips2, const QStringList& dates) {
+            const EventCounts counts = events.value(record);
+            const QStringList shown1 = ShownNotes::of(notes1.join(u'\n')), shown2 = ShownNotes::of(notes2.join(u'\n'));
+            bool undatedTaken = false, severalTaken = false;
+            for (const QString& tag : dates) {
+                undatedTaken = undatedTaken || counts.undated.value(tag) > 0;
+                severalTaken = severalTaken || counts.dated.value(tag) + counts.undated.value(tag) > 1;
+            }
+            if (shown1 != shown2) {
+                if (eventElements(shown1) > counts.datedEvents())
+                    ++kept[QStringLiteral("a note's own event element is an event")];
+                else if (counts.allUndated > 0 && shownParagraphs(shown1) == shownParagraphs(shown2))
+                    ++kept[QStringLiteral("an undated event is written as a note")];
+                else
+                    differs(record, QStringLiteral("notes"), shown1.join(u' '), shown2.join(u' '));
+            }
+            const QString tip1 = ShownNotes::tooltip(tips1), tip2 = ShownNotes::tooltip(tips2);
+            if (tip1 != tip2) {
+                // A record without the events its tooltip is made of has the
+                // tooltip of its notes, which now hold its undated events too.
+                if (undatedTaken || (counts.allUndated > 0 && tip2.startsWith(tip1)))
+                    ++kept[QStringLiteral("an undated event is written as a note (tooltip)")];
+                else if (severalTaken)
+                    ++kept[QStringLiteral("the last birth or death read is shown (tooltip)")];
+                else if (eventElements(shown1) > counts.datedEvents())
+                    ++kept[QStringLiteral("a note's own event element is an event (tooltip)")];
+                else
+                    differs(record, QStringLiteral("tooltip"), tip1, tip2);
+            }
+        };
+
+        for (const auto& [key, person] : first.GetPersons()) {
+            const QString record = u'P' + key;
+            const SVGBoxPtr back = second.GetPersons().value(key);
+            if (!back) {
+                differs(record, QStringLiteral("person"), key, QString());
+                continue;
+            }
+            const EventCounts counts = events.value(record);
+            for (const auto& [caption1, caption2] :
+                 {std::pair{person->GetText(), back->GetText()}, std::pair{person->GetShortText(), back->GetShortText()}}) {
+                if (caption1 == caption2) continue;
+                if (QString(caption1).replace(QStringLiteral("(Unknown Person)"), QStringLiteral("(Unnamed)")) == caption2)
+                    ++kept[QStringLiteral("\"(Unknown Person)\" comes back as \"(Unnamed)\"")];
+                else if (counts.undated.value(QStringLiteral("BIRT")) + counts.undated.value(QStringLiteral("DEAT")) > 0)
+                    ++kept[QStringLiteral("an undated event is written as a note (caption)")];
+                else if (counts.dated.value(QStringLiteral("BIRT")) > 1 || counts.dated.value(QStringLiteral("DEAT")) > 1)
+                    ++kept[QStringLiteral("the last birth or death read is shown (caption)")];
+                else
+                    differs(record, QStringLiteral("caption"), caption1, caption2);
+            }
+            compare(record, person->GetNotes(), back->GetNotes(), person->GetTooltips(), back->GetTooltips(),
+                    {QStringLiteral("BIRT"), QStringLiteral("DEAT")});
+        }
+        if (second.GetPersons().count() != first.GetPersons().count())
+            differs(QStringLiteral("persons"), QStringLiteral("count"), QString::number(first.GetPersons().count()),
+                    QString::number(second.GetPersons().count()));
+
+        for (const auto& [key, family] : first.GetFamilies()) {
+            const QString record = u'F' + key;
+            const SVGFamilyPtr back = second.GetFamilies().value(key);
+            if (!back) {
+                differs(record, QStringLiteral("family"), key, QString());
+                continue;
+            }
+            const auto keyOf = [](const SVGBoxPtr& p) { return p ? p->GetKey() : QString(); };
+            const QString parents1 = keyOf(family->GetFirstPar()) + u'+' + keyOf(family->GetSecPar());
+            const QString parents2 = keyOf(back->GetFirstPar()) + u'+' + keyOf(back->GetSecPar());
+            if (parents1 != parents2) {
+                const bool manAndWoman = family->GetFirstPar() && family->GetSecPar() &&
+                                         QSet<QString>{family->GetFirstPar()->GetSex(), family->GetSecPar()->GetSex()} ==
+                                             QSet<QString>{QStringLiteral("m"), QStringLiteral("f")};
+                if (!manAndWoman && keyOf(family->GetFirstPar()) == keyOf(back->GetSecPar()) &&
+                    keyOf(family->GetSecPar()) == keyOf(back->GetFirstPar()))
+                    ++kept[QStringLiteral("two parents not a man and a woman swap")];
+                else
+                    differs(record, QStringLiteral("parents"), parents1, parents2);
+            }
+            QStringList children1, children2;
+            for (const SVGBoxPtr& child : family->GetChildren()) children1 << child->GetKey();
+            for (const SVGBoxPtr& child : back->GetChildren()) children2 << child->GetKey();
+            if (children1 != children2)
+                differs(record, QStringLiteral("children"), children1.join(u','), children2.join(u','));
+            compare(record, family->GetNotes(), back->GetNotes(), family->GetTooltips(), back->GetTooltips(),
+                    {QStringLiteral("MARR")});
+        }
+        if (second.GetFamilies().count() != first.GetFamilies().count())
+            differs(QStringLiteral("families"), QStringLiteral("count"), QString::number(first.GetFamilies().count()),
+                    QString::number(second.GetFamilies().count()));
+    }
+
+    std::cout << loaded << " of " << files.size() << " files loaded, " << exported
+              << " exported as a tree; differences the round trip makes on purpose:\n";
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+        std::cout << "  " << it.key().toStdString() << ": " << it.value() << "\n";
+        RecordProperty(it.key().toStdString(), it.value());
+    }
+    EXPECT_GT(exported, 0);
+    EXPECT_EQ(unexplained.size(), 0) << unexplained.mid(0, 30).join(u'\n').toStdString();
+}
+
+// The note through the GEDCOM round trip as a person's and a family's notes
+// and as their dated birth's and marriage's text, in a file read as this
+// program's and as another program's (see NoteRoundTrip).
+static void expectRoundTrips(const char* what, const QString& note) {
+    ASSERT_FALSE(NoteRoundTrip::holdsEventElement(note)) << what;
+    QTemporaryDir dir;
+    for (const auto mode : {NoteRoundTrip::Mode::Note, NoteRoundTrip::Mode::Event})
+        for (const bool ownFile : {true, false})
+            EXPECT_EQ(NoteRoundTrip(dir.path(), mode, ownFile).fault(note), QString())
+                << what << (mode == NoteRoundTrip::Mode::Event ? ", event" : ", note")
+                << (ownFile ? ", own file" : ", another program's file");
+}
+
+// Notes of a tree through the GEDCOM round trip, three times, as a person's and a
+// family's notes and as the text of their dated birth and marriage, in a
+// file read as this program's and as another program's: what the tree read
+// back shows is what the first tree showed (see NoteRoundTrip), for notes
+// that went wrong before.
+TEST(NoteRoundTripCases, NotesReadBackAsTheTreeShowedThem) {
+    struct Case {
+        const char* what;
+        QString note;  // as the tree holds it: as the editors or the note sanitizer write it
+    };
+    bool unsafe = false;
+    const QList<Case> cases = {
+        {"the image dialog's picture", "Photo <img src='x.jpg' alt='x' width='300'/>"},
+        {"a picture as the sanitizer writes it", "Photo <img src=\"x.jpg\" alt=\"x\" width=\"300\">"},
+        {"a picture with references in its values",
+         "<img src=\"Caf&eacute;.png\" alt=\"a 'b' &amp; c\" width='300'/> and <b>more</b>"},
+        {"subscript, superscript and strike-through alone", "H<sub>2</sub>O, x<sup>2</sup> and <s>not</s>"},
+        {"a heading alone", "<h1>Title</h1>"},
+        {"a line break written with a blank", "first<br />second"},
+        {"named references without mark-up", "Caf&eacute; &nbsp;&copy; 1850 &hellip;"},
+        {"numeric references of controls and of a dash", "a&#150;b&#9;c"},
+        {"a legacy reference without its semicolon", "&copy 1850"},
+        {"a link open across a blank line", "<a href=\"http://x.org/\"><b>first</b><br/>\n<br/>\nsecond</a>"},
+        {"italics open across a blank line", "<i>one<br/>\n<br/>\ntwo</i> three"},
+        {"a paragraph open across a blank line", "<p align='center'>one<br/>\n<br/>\ntwo</p>"},
+        {"a note between two @", "@I1@"},
+        {"a note of two @", "@@"},
+        {"a long note of @", QString(300, u'@')},
+        {"a control reference ended by a NUL",
+         safeNoteMarkup(QStringLiteral("x&#13") + QChar(0) + QStringLiteral("&amp;"), unsafe)},
+        {"a carriage return in the text", safeNoteMarkup(QStringLiteral("ena\r<b>x</b> &lt;b&gt;"), unsafe)},
+        {"two empty lines in a row", "a<br/>\n<br/>\n<br/>\nb"},
+        {"empty lines at the start", "<br/>\n<br/>\n<br/>\n<br/>\n&gt;<div>x</div>"},
+        {"a line of blanks between line breaks", "Z&gt;   <br>\n<br>\n      <br>\n<br>\n   &copy; aa"},
+        {"a line of a blank and a line break among empty lines", "a<br>\n <br>\n<br>\nb"},
+        {"empty lines at the start, one of them a blank", "<br>\n<br>\n<br>\n <br>\n<br>\n<br>\n<br>\nx"},
+        {"a no-break space alone", "&nbsp;"},
+        {"words of no-break spaces alone", "\u00a0\u00a0 \u00a0<br>\n\u00a0"},
+
+        {"a line feed where a browser shows a blank", "ab\ncd &amp; <b>e\nf</b>"},
+        {"a line break written \"<br>\" before a line feed", "&apos; &notin;<br>\na"},
+    };
+    for (const Case& c : cases) expectRoundTrips(c.what, c.note);
+}
+
+// What stays different: a dated event's element is a span or a div as the
+// event editor chose it from the text it was given (a div for text with any
+// "<"), but a GEDCOM file holds the event's words only, and the GEDCOM
+// browser chooses from those (a div for text with mark-up or line feeds). An
+// event whose text holds a "<" that begins no mark-up is held by a div
+// before and comes back in a span. Alone among the notes, where the export
+// puts every event, the two show alike; the notes outside events read back as
+// they were.
+TEST(NoteRoundTripCases, AnEventsDivAroundTextWithoutMarkupComesBackASpan) {
+    const QList<std::pair<const char*, QString>> cases = {
+        {"references to controls and a \"<\" that begins no tag", "&#&#3<5 x&#1;y"},
+        {"a \"<\" that begins no tag", "3 < 4"},
+    };
+    QTemporaryDir dir;
+    for (const auto& [what, note] : cases) {
+        for (const bool ownFile : {true, false}) {
+            EXPECT_EQ(NoteRoundTrip(dir.path(), NoteRoundTrip::Mode::Note, ownFile).fault(note), QString()) << what;
+            const QString fault = NoteRoundTrip(dir.path(), NoteRoundTrip::Mode::Event, ownFile).fault(note);
+            // The fault, if any, is the element's kind alone: what was
+            // expected and what was found read the same with each div a span.
+            const auto asSpans = [](QString notes) {
+                return notes.replace(QStringLiteral("<div data-"), QStringLiteral("<span data-"))
+                    .replace(QStringLiteral("</div>"), QStringLiteral("</span>"));
+            };
+            const QString expectedMark = QStringLiteral("\nexpected:\n"), foundMark = QStringLiteral("\nfound:\n");
+            const qsizetype expected = fault.indexOf(expectedMark), found = fault.indexOf(foundMark);
+            EXPECT_TRUE(fault.isEmpty() ||
+                        (expected >= 0 && found > expected &&
+                         asSpans(fault.mid(expected + expectedMark.size(), found - expected - expectedMark.size())) ==
+                             asSpans(fault.mid(found + foundMark.size()))))
+                << what << ": " << fault.toStdString();
+        }
+    }
 }
 
 // Notes as a tree holds them (from the notes editor and its picture, link

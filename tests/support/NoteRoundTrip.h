@@ -1,0 +1,201 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include "AppError.h"
+#include "GEDBrowserSession.h"
+#include "GEDNoteText.h"
+#include "HTMLReading.h"
+#include "LoadedGEDCOMClass.h"
+#include "OkBrowserHost.h"
+#include "SVGBox.h"
+#include "SVGDisplay.h"
+#include "SVGFamily.h"
+#include "SVGTree.h"
+#include "ShownNotes.h"
+#include "TextHelpers.h"
+
+// A note of a tree through the GEDCOM round trip: a tree of two persons and
+// their family, the man's and the family's notes the note (note mode) or the
+// text of their dated birth and marriage (event mode), written by the
+// program's GEDCOM export, the file loaded by the GEDCOM library and the
+// GEDCOM browser's export read back as a tree, three times. What must hold, for
+// both records:
+// - the notes of the tree read back show what the first tree's show
+//   (ShownNotes: the same texts in order, the same elements with the same
+//   attributes and addresses, line breaks where they were);
+// - the tooltip says what those notes show, once;
+// - a second round trip gives notes and tooltips that show the same (a
+//   reference may be spelled otherwise, "&#x27;" as "&apos;"), and a third
+//   gives the same, character for character.
+// The file is read as this program's (its header's "1 SOUR Kvora") or, its
+// header naming another source, as another program's: a dated event's text
+// then begins with the sentence made from its date, once on each round trip,
+// so in event mode only the first round trip is checked, its event's text
+// the sentence and the note (but for words the export writes with
+// references, lest this program read them as HTML: to another program they
+// are words, and only the tooltip is checked).
+//
+// A note that holds an event element of its own (a span or div with
+// data-start) is no note of this kind: the export writes it as an event.
+class NoteRoundTrip {
+public:
+    enum class Mode { Note, Event };
+
+    NoteRoundTrip(QString folder, Mode mode, bool ownFile) : folder_(std::move(folder)), mode_(mode), ownFile_(ownFile) {}
+
+    static bool holdsEventElement(const QString& html) {
+        for (const HTMLPiece& piece : readHTMLPieces(html, HTMLForeignContent::AsBrowser)) {
+            if (piece.kind != HTMLToken::Kind::Tag || (piece.name != u"span" && piece.name != u"div")) continue;
+            for (const HTMLAttribute& a : piece.attributes)
+                if (a.name == u"data-start") return true;
+        }
+        return false;
+    }
+
+    // The event element the notes are in event mode: a span around text
+    // without mark-up, else a div, as the event editor writes it.
+    static QString eventElement(const QString& text, bool family) {
+        const QString element = text.contains(u'<') ? QStringLiteral("div") : QStringLiteral("span");
+        return u'<' + element +
+               (family ? QStringLiteral(" data-start='{1850}' data-evtype='Marriage' data-event='Married' data-gtag='MARR'>")
+                       : QStringLiteral(" data-start='{1850}' data-evtype='Birth' data-event='Born' data-gtag='BIRT'>")) +
+               text + QStringLiteral("</") + element + u'>';
+    }
+
+    // What does not hold of the note, with what was expected and what was
+    // found; "" when all of it holds.
+    QString fault(const QString& note) {
+        QString personNotes = note, familyNotes = note;
+        if (mode_ == Mode::Event) {
+            personNotes = eventElement(QStringLiteral("Born at ") + note, false);
+            familyNotes = eventElement(QStringLiteral("Married at ") + note, true);
+        }
+        SVGTree tree;
+        tree.NewPerson(QStringLiteral("a"), QStringLiteral("Hal Lee"), QString(), 1, 1, QStringLiteral("m"), false,
+                       QString(), true)
+            ->SetNotes(personNotes.split(u'\n'));
+        tree.NewPerson(QStringLiteral("b"), QStringLiteral("Ida Lee"), QString(), 2, 1, QStringLiteral("f"), false,
+                       QString(), true);
+        tree.NewFamily(QStringLiteral("f"), QStringLiteral("a"), QStringLiteral("b"))->SetNotes(familyNotes.split(u'\n'));
+
+        Round first;
+        if (!roundTrip(tree, first)) return fault_;
+        if (mode_ == Mode::Event && !ownFile_) {
+            // Words the export had to write with references, lest this
+            // program read them as HTML, are words to another program.
+            const bool asWords = !escapedEventWords_;
+            checkRead("the person's notes read back differ",
+                      eventElement(QStringLiteral("Born in 1850. Born at ") + note, false), first.person, asWords);
+            checkRead("the family's notes read back differ",
+                      eventElement(QStringLiteral("Married in 1850. Married at ") + note, true), first.family, asWords);
+            return fault_;
+        }
+        checkRead("the person's notes read back differ", personNotes, first.person);
+        checkRead("the family's notes read back differ", familyNotes, first.family);
+        if (!fault_.isEmpty()) return fault_;
+        Round second, third;
+        if (!roundTrip(*first.tree, second)) return fault_;
+        checkShownSame("a second round trip changes what the person's notes or tooltip show", first.person, second.person);
+        checkShownSame("a second round trip changes what the family's notes or tooltip show", first.family, second.family);
+        if (!fault_.isEmpty() || !roundTrip(*second.tree, third)) return fault_;
+        checkSame("a third round trip changes the person's notes or tooltip", second.person, third.person);
+        checkSame("a third round trip changes the family's notes or tooltip", second.family, third.family);
+        return fault_;
+    }
+
+private:
+    struct Record {
+        QStringList notes, tooltips;
+    };
+    struct Round {
+        std::unique_ptr<SVGTree> tree;
+        Record person, family;
+    };
+
+    QString folder_;
+    Mode mode_;
+    bool ownFile_;
+    QString fault_;
+    bool escapedEventWords_ = false;  // the events' notes of the file written last hold a reference
+
+    void found(const QString& what, const QStringList& expected, const QStringList& got) {
+        if (!fault_.isEmpty()) return;
+        fault_ = what + QStringLiteral("\nexpected:\n  ") + expected.join(QStringLiteral("\n  ")) +
+                 QStringLiteral("\nfound:\n  ") + got.join(QStringLiteral("\n  "));
+    }
+
+    // The tree written as GEDCOM, read by the GEDCOM browser and exported as
+    // a tree again.
+    bool roundTrip(const SVGTree& tree, Round& round) {
+        const QString gedcom = QDir(folder_).filePath(QStringLiteral("tree.ged"));
+        const QString back = QDir(folder_).filePath(QStringLiteral("TreeBack.txt"));
+        try {
+            tree.ExportToGEDCOM(gedcom);
+            if (!ownFile_) {
+                QFile f(gedcom);
+                if (!f.open(QIODevice::ReadWrite)) {
+                    found(QStringLiteral("the GEDCOM file cannot be read"), {}, {gedcom});
+                    return false;
+                }
+                QByteArray bytes = f.readAll();
+                static const QRegularExpression eventNoteReference(QStringLiteral("\n[2-9] (NOTE|CONT|CONC) [^\r]*&"));
+                escapedEventWords_ = eventNoteReference.match(QString::fromUtf8(bytes)).hasMatch();
+                bytes.replace("\r\n1 SOUR Kvora\r\n", "\r\n1 SOUR Another\r\n");
+                f.resize(0);
+                f.seek(0);
+                f.write(bytes);
+            }
+            OkBrowserHost host;
+            LoadedGEDCOMClass holder;
+            GEDBrowserSession session(host);
+            session.open(holder);
+            session.loadFile(gedcom);
+            if (session.document()) session.ExportTreeFile(back);
+            session.close();
+            round.tree = std::make_unique<SVGTree>();
+            round.tree->LoadFile(std::make_shared<SVGDisplay>(), back, false);
+        } catch (const AppError& e) {
+            found(QStringLiteral("the round trip fails"), {}, {e.description});
+            return false;
+        }
+        const SVGBoxPtr person = round.tree->GetPersons().value(QStringLiteral("a"));
+        const SVGFamilyPtr family = round.tree->GetFamilies().value(QStringLiteral("f"));
+        if (!person || !family) {
+            found(QStringLiteral("a record is not read back"), {}, {});
+            return false;
+        }
+        round.person = {person->GetNotes(), person->GetTooltips()};
+        round.family = {family->GetNotes(), family->GetTooltips()};
+        return true;
+    }
+
+    void checkRead(const QString& what, const QString& expected, const Record& got, bool notesToo = true) {
+        const QStringList want = ShownNotes::of(expected), shown = ShownNotes::of(got.notes.join(u'\n'));
+        if (notesToo && want != shown) found(what, want, shown);
+        const QString tooltip = shownTooltip(got);
+        const QString notes = ShownNotes::words(sStripHTML(withXMLCharactersButNUL(got.notes.join(u'\n'))));
+        if (tooltip != notes) found(QStringLiteral("the tooltip does not say what the notes show"), {notes}, {tooltip});
+    }
+
+    static QString shownTooltip(const Record& record) { return ShownNotes::tooltip(record.tooltips); }
+
+    void checkShownSame(const QString& what, const Record& first, const Record& second) {
+        const QStringList shown1 = ShownNotes::of(first.notes.join(u'\n')), shown2 = ShownNotes::of(second.notes.join(u'\n'));
+        if (shown1 != shown2) found(what, shown1, shown2);
+        if (shownTooltip(first) != shownTooltip(second)) found(what, {shownTooltip(first)}, {shownTooltip(second)});
+    }
+
+    void checkSame(const QString& what, const Record& first, const Record& second) {
+        if (first.notes != second.notes) found(what, first.notes, second.notes);
+        if (first.tooltips != second.tooltips) found(what, first.tooltips, second.tooltips);
+    }
+};

@@ -356,6 +356,12 @@ QString sMakeValidName(const QString& s, const QString& prefix) {
     return name;
 }
 
+bool beginsMarkup(QStringView text, qsizetype at) {
+    if (at + 1 >= text.size()) return false;
+    const QChar next = text.at(at + 1);
+    return isAsciiLetter(next) || next == u'/' || next == u'!' || next == u'?';
+}
+
 bool isRegnalNumeral(QStringView word) {
     // The tens are the leading run of X and L, the units the rest; each must
     // be one of the usual forms (an empty one included).

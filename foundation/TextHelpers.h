@@ -92,6 +92,10 @@ QString sMakeValidName(const QString& s, const QString& prefix);
 // "A" to "Z" and "a" to "z"; "0" to "9".
 bool isAsciiLetter(QChar c);
 bool isAsciiDigit(QChar c);
+// Whether the "<" at `at` begins mark-up as a browser reads it: a tag, an end
+// tag, a comment or what a browser passes over as one. Any other "<" ("3 < 4")
+// is text.
+bool beginsMarkup(QStringView text, qsizetype at);
 // Whether a word is a ruler's number as names write it ("II", "XIV",
 // "XXIII", "LXIV"), which a short name keeps whole where it cuts other middle
 // words to their initials, since "Louis X." would name another king. Only a

@@ -49,10 +49,9 @@ bool separatesWords(QStringView name) {
     return isNameInList(name, kNames);
 }
 
-// The text with its character references read as a browser reads them, a
-// line feed or a carriage return that one stands for as the blank it shows:
-// in the notes only a line feed written as one is a line break.
-QString decodedAsShown(QStringView text) {
+}  // namespace
+
+QString sDecodedAsShown(QStringView text, bool* pSpellsNotForWords) {
     qsizetype amp = text.indexOf(u'&');
     if (amp < 0) return text.toString();
     QString out;
@@ -62,16 +61,16 @@ QString decodedAsShown(QStringView text) {
         out += text.mid(from, amp - from);
         const qsizetype at = out.size();
         const qsizetype used = readHTMLReference(text, amp, HTMLReferenceContext::Text, out);
-        for (qsizetype i = at; i < out.size(); ++i)
+        for (qsizetype i = at; i < out.size(); ++i) {
+            if (pSpellsNotForWords && bNotForWords(out[i])) *pSpellsNotForWords = true;
             if (out[i] == u'\n' || out[i] == u'\r') out[i] = u' ';
+        }
         if (used == 0) out += u'&';
         from = amp + std::max<qsizetype>(used, 1);
     }
     out += text.mid(from);
     return out;
 }
-
-}  // namespace
 
 bool bHasHTMLEndTag(const QString& sText) {
     // Every tag looked for starts with "<" (notes are looked at for every
@@ -166,12 +165,12 @@ QString sStripHTML(const QString& sText) {
             break;
         case HTMLToken::Kind::Hidden: break;
         case HTMLToken::Kind::Text:
-            show(withNULs(decodedAsShown(piece), !token.foreign));
+            show(withNULs(sDecodedAsShown(piece), !token.foreign));
             break;
         case HTMLToken::Kind::ElementText:
             // A title's or a text area's references are read; a script's or a
             // style's text is as written.
-            show(withNULs(token.content == HTMLContent::EscapableText ? decodedAsShown(piece) : piece.toString(),
+            show(withNULs(token.content == HTMLContent::EscapableText ? sDecodedAsShown(piece) : piece.toString(),
                           false));
             break;
         case HTMLToken::Kind::CData: show(withNULs(tokens.cdataText(token).toString(), false)); break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include "KinreadExport.h"
 
@@ -26,6 +27,12 @@ inline bool bNotForWords(QChar c) {
     const char16_t u = c.unicode();
     return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u >= 0xFFFE;
 }
+// Text with its character references read as a browser reads them (named,
+// numeric, with or without ";"; a "&" that begins none kept), a line feed or a
+// carriage return that one stands for as the blank it shows: only a line feed
+// written as one is a line break in the notes. `pSpellsNotForWords`, when
+// given, is set when a reference stands for a character bNotForWords names.
+KINREAD_API QString sDecodedAsShown(QStringView text, bool* pSpellsNotForWords = nullptr);
 // True when the text holds a numeric character reference to such a
 // character ("&#10;"): words never spell one so, and note HTML written as a
 // NOTE spells such a character so, as a NOTE cannot hold it.

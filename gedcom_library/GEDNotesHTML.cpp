@@ -19,14 +19,10 @@ QString sDecodeEventAttr(const QString& sValue) { return sUnescapeXML(sValue); }
 
 namespace {
 
-// True when a "<" of the HTML begins mark-up as a browser reads it: a tag,
-// an end tag, a comment or what a browser passes over as one. Any other "<"
-// ("3 < 4") is text.
+// True when a "<" of the HTML begins mark-up as a browser reads it.
 bool holdsMarkup(QStringView html) {
-    for (qsizetype at = html.indexOf(u'<'); at >= 0 && at + 1 < html.size(); at = html.indexOf(u'<', at + 1)) {
-        const QChar next = html.at(at + 1);
-        if (isAsciiLetter(next) || next == u'/' || next == u'!' || next == u'?') return true;
-    }
+    for (qsizetype at = html.indexOf(u'<'); at >= 0; at = html.indexOf(u'<', at + 1))
+        if (beginsMarkup(html, at)) return true;
     return false;
 }
 
@@ -34,25 +30,12 @@ bool holdsMarkup(QStringView html) {
 
 QString sNoteHTMLToGEDCOM(const QString& sHTML) {
     if (holdsMarkup(sHTML)) return sHTML;
-    // The words a browser shows of it: each reference read as a browser reads it.
+    // The words a browser shows of it; a line feed or a carriage return that a
+    // reference stands for is a blank there, where a NOTE's line feed is a
+    // line break.
     const QStringView html(sHTML);
-    QString words;
-    words.reserve(html.size());
     bool spelled = false;  // a reference stands for a character words cannot hold
-    for (qsizetype at = 0, amp = html.indexOf(u'&'); at < html.size(); amp = html.indexOf(u'&', at)) {
-        words += html.mid(at, (amp < 0 ? html.size() : amp) - at);
-        if (amp < 0) break;
-        const qsizetype from = words.size();
-        const qsizetype used = readHTMLReference(html, amp, HTMLReferenceContext::Text, words);
-        if (used == 0) words += u'&';
-        for (qsizetype i = from; i < words.size(); ++i) {
-            spelled = spelled || bNotForWords(words.at(i));
-            // A line feed or a carriage return that a reference stands for is
-            // a blank to a browser; a NOTE's line feed is a line break.
-            if (words.at(i) == u'\n' || words.at(i) == u'\r') words[i] = u' ';
-        }
-        at = amp + std::max<qsizetype>(used, 1);
-    }
+    const QString words = sDecodedAsShown(html, &spelled);
     if (!spelled) return bReadsAsHTML(words) ? sEscapeXML(words) : words;
     // HTML again, in the one form of it that reads back as this HTML: its
     // characters escaped, those words cannot hold spelled by reference.

@@ -297,10 +297,8 @@ void GEDCOMExport::WriteGEDCOMEvents(const QStringList& notes) {
     // reads such a "<" ("3 < 4") as text, and so does the search for events,
     // lest an event's end tag and the notes after it be taken for its text.
     QString tags = text;
-    for (qsizetype at = tags.indexOf(u'<'); at >= 0; at = tags.indexOf(u'<', at + 1)) {
-        const QChar next = at + 1 < tags.size() ? tags.at(at + 1) : QChar();
-        if (!isAsciiLetter(next) && next != u'/' && next != u'!' && next != u'?') tags[at] = u' ';
-    }
+    for (qsizetype at = tags.indexOf(u'<'); at >= 0; at = tags.indexOf(u'<', at + 1))
+        if (!beginsMarkup(tags, at)) tags[at] = u' ';
     HTMLParseClass parser;
     try {
         parser.bParseHTML(tags, entries, names, starts, lengths, attributes);

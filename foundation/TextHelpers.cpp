@@ -380,6 +380,13 @@ bool isRegnalNumeral(QStringView word) {
     return isOneOf(word.left(split), kTens) && isOneOf(word.mid(split), kUnits);
 }
 
+bool isRegnalNumeralWord(QStringView word) {
+    const auto closes = [](QChar c) { return c == u',' || c == u';' || c == u':' || c == u')' || c == u']'; };
+    while (!word.isEmpty() && closes(word.back())) word.chop(1);
+    if (word.startsWith(u'(') || word.startsWith(u'[')) word = word.sliced(1);
+    return isRegnalNumeral(word);
+}
+
 QString sFormatNum(double value) {
     // Rounded to three decimals, then a third decimal of 0 is dropped.
     QString text = QString::number(value, 'f', 3);  // always "." whatever the locale

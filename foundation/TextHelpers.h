@@ -105,6 +105,12 @@ bool beginsMarkup(QStringView text, qsizetype at);
 // likely names than numbers no ruler reached. The numeral may end in the full
 // stop that marks it as an ordinal in some languages ("Heinrich XIV.").
 bool isRegnalNumeral(QStringView word);
+// Whether a word of a name is a ruler's number once the punctuation that sets
+// it apart from the words around it is set aside: the commas, semicolons,
+// colons and closing brackets after it ("Waleran III, Count de Meulan",
+// "(XI; II)") and an opening bracket before it. A short name keeps such a
+// word whole, punctuation included.
+bool isRegnalNumeralWord(QStringView word);
 
 // ---- Numbers, independent of the locale -------------------------------------
 

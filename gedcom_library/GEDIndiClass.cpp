@@ -99,7 +99,7 @@ QString GEDIndiClass::GetShortCaption() const {
     // Middle words become initials; a ruler's number ("Louis XIV") stays whole.
     for (qsizetype i = 1; i + 1 < words.size(); ++i) {
         const QString& w = words[i];
-        if (w.size() > 2 && isAsciiLetter(w[0]) && !isRegnalNumeral(w)) words[i] = w.left(1) + u'.';
+        if (w.size() > 2 && isAsciiLetter(w[0]) && !isRegnalNumeralWord(w)) words[i] = w.left(1) + u'.';
     }
     return words.join(u' ');
 }

@@ -88,7 +88,7 @@ void SVGBox::CheckShortText() {
     QStringList words = withoutTrailingParentheses(text_).split(u' ');
     // Middle words become initials; a ruler's number ("Louis XIV") stays whole.
     for (int i = 1; i + 1 < words.size(); ++i)
-        if (words[i].size() > 2 && !isRegnalNumeral(words[i])) words[i] = words[i].left(1) + u'.';
+        if (words[i].size() > 2 && !isRegnalNumeralWord(words[i])) words[i] = words[i].left(1) + u'.';
     shortText_ = words.join(u' ');
 }
 

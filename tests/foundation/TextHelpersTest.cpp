@@ -188,6 +188,15 @@ TEST(TextHelpers, RulersNumbers) {
                              "XC", "MIX", "DIX", "DIM", "CIVIL", "MMXX", "xiv", "Xiv", "XIV..", ".XIV", "XIV,", "X.",
                              "I.", "X1V", "ⅩⅣ"})
         EXPECT_FALSE(isRegnalNumeral(QString::fromUtf8(word))) << word;
+
+    // A word of a name: the punctuation that sets a numeral apart is set
+    // aside, and nothing else is.
+    for (const char* word : {"XIV", "XIV,", "III,", "XI;", "(XI;", "II)", "IX:", "(XIV)", "[XII]", "XIV.,", "XIV),",
+                             "(XIV", "XIV,,"})
+        EXPECT_TRUE(isRegnalNumeralWord(QString::fromLatin1(word))) << word;
+    for (const char* word : {"I,", "(I)", "Mix,", "IIII,", "xiv,", ",XIV", "XIV-", "XIV/XV", "((XIV", "(,XIV", "XIV,.",
+                             "XIV!", "\"XIV\"", "(", ")", ""})
+        EXPECT_FALSE(isRegnalNumeralWord(QString::fromLatin1(word))) << word;
 }
 
 TEST(TextHelpers, NumberAndValueChecks) {

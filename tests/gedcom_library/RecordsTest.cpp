@@ -117,6 +117,31 @@ TEST_F(People, Captions) {
     }
 }
 
+// Names as royal files write them, where a word that does not begin with a
+// letter stays whole too ("2nd", "(Duke)").
+TEST(ShortCaption, PunctuatedRulersNumbersStayWholeAmongOtherWords) {
+    const struct {
+        const char* name;
+        const char* shortCaption;
+    } cases[] = {
+        {"Waleran III, Count de /Meulan/", "Waleran III, C. de Meulan"},
+        {"Sir Henry IV, 2nd Baron Alnwick /Percy/", "Sir H. IV, 2nd B. A. Percy"},
+        {"Heinrich (XI; II) (Duke) of /AUSTRIA/", "Heinrich (XI; II) (Duke) of AUSTRIA"},
+        {"Anna Mix, Dora /Lee/", "Anna M. D. Lee"},
+    };
+    QByteArray ged = "0 HEAD\n1 CHAR UTF-8\n";
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        ged += "0 @I" + QByteArray::number(qulonglong(i)) + "@ INDI\n1 NAME " + cases[i].name + "\n";
+    ged += "0 TRLR\n";
+    GedLoad load;
+    const std::shared_ptr<GEDDocClass> doc = load.loadBytes(ged);
+    ASSERT_TRUE(doc);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const GEDIndiClass person(doc->GetXrefs().value(QStringLiteral("I%1").arg(i)));
+        EXPECT_EQ(person.GetShortCaption(), QString::fromLatin1(cases[i].shortCaption)) << cases[i].name;
+    }
+}
+
 TEST(ShortCaption, MiddleWordsBecomeInitialsButRulersNumbersStayWhole) {
     // One person per name, its last word the surname.
     QByteArray ged = "0 HEAD\n1 CHAR UTF-8\n";

@@ -23,6 +23,16 @@ inline const QList<ShortNameCase> kShortNameCases = {
     {"Heinrich LXXXVIII REUSS", "Heinrich LXXXVIII REUSS"},
     {"Charles XIV John BERNADOTTE", "Charles XIV J. BERNADOTTE"},
     {"Heinrich XIV. REUSS", "Heinrich XIV. REUSS"},
+    // So do they with the punctuation that sets them apart, which stays too.
+    {"Waleran III, Count de Meulan", "Waleran III, C. de Meulan"},
+    {"Louis XIV, CAPET", "Louis XIV, CAPET"},
+    {"Heinrich (XI; II) Duke REUSS", "Heinrich (XI; II) D. REUSS"},
+    {"Louis (XIV) CAPET", "Louis (XIV) CAPET"},
+    {"Carl [XII] Gustav VASA", "Carl [XII] G. VASA"},
+    {"Christian IX: Oldenburg GLUCKSBURG", "Christian IX: O. GLUCKSBURG"},
+    {"Heinrich XIV., REUSS", "Heinrich XIV., REUSS"},
+    {"Heinrich XIV), REUSS", "Heinrich XIV), REUSS"},
+    {"Otto (XIV HART", "Otto (XIV HART"},
     // Words that only look like numerals are cut: not in the usual form,
     // not in capitals, or of letters no ruler's number uses.
     {"Carl IIII MOSS", "Carl I. MOSS"},
@@ -33,7 +43,13 @@ inline const QList<ShortNameCase> kShortNameCases = {
     {"Jean DIX DUPONT", "Jean D. DUPONT"},
     {"Anna MIX BERG", "Anna M. BERG"},
     {"Anna CIVIL WARD", "Anna C. WARD"},
-    {"Louis XIV, CAPET", "Louis X. CAPET"},
+    // Punctuation set aside leaves the same: a word that is no numeral is cut.
+    {"Anna Mix, Dora Lee", "Anna M. D. Lee"},
+    {"Carl IIII, MOSS", "Carl I. MOSS"},
+    {"Lars Xiv; Berg", "Lars X. Berg"},
+    {"Jean DIX) DUPONT", "Jean D. DUPONT"},
+    {"Rex XIV-LIL HART", "Rex X. HART"},
+    {"Rex XIV's HART", "Rex X. HART"},
     // A single letter is an initial, with or without its full stop.
     {"John I Smith", "John I Smith"},
     {"Anna V. Berg", "Anna V. Berg"},

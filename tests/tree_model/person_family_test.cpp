@@ -64,8 +64,12 @@ TEST(Person, DerivedShortTextsKeepRulersNumbersWhole) {
     SVGTree tree;
     int n = 0;
     for (const ShortNameCase& c : kShortNameCases) {
-        // The same short text with and without the dates after the name.
-        for (const QString& text : {c.name, c.name + " (1638-1715)"}) {
+        // The same short text with and without the dates after the name (a
+        // text that ends in brackets is cut at its first one, so a name that
+        // holds one is taken without them).
+        QStringList texts = {c.name};
+        if (!c.name.contains(u'(')) texts << c.name + " (1638-1715)";
+        for (const QString& text : texts) {
             auto p = tree.NewPerson("p" + QString::number(++n), text, "", 1, 1, "m", false, "", true);
             EXPECT_EQ(p->GetShortText(), c.shortName) << text.toStdString();
         }

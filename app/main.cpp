@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Kvora cannot start: %s\n", error.what());
         return 1;
     }
+    // The desktop session may have ended while a box of the start-up was
+    // open; then the program ends here.
+    if (window.EndIfSessionEnded()) return 0;
     window.show();
     return app.exec();
 }

@@ -2,6 +2,8 @@
 
 #include <sys/utsname.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -62,6 +64,24 @@ constexpr int kInvalidArgument = 5;
     throw AppError(kInvalidArgument, kSource, QStringLiteral("Invalid procedure call or argument"));
 }
 
+// Tells its window when the program is told to quit from outside: the
+// session manager ends the desktop session (its request to the program to
+// die arrives as the application's Quit event), whatever it asked to be
+// saved before, if anything.
+class QuitRequestFilter : public QObject {
+public:
+    QuitRequestFilter(QObject* parent, std::function<void()> onQuit) : QObject(parent), onQuit_(std::move(onQuit)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) onQuit_();
+        return false;
+    }
+
+private:
+    std::function<void()> onQuit_;
+};
+
 // An argument as it would be typed: quoted when it holds a blank.
 QString typedArgument(const QString& argument) {
     return argument.contains(u' ') ? u'"' + argument + u'"' : argument;
@@ -88,6 +108,9 @@ FormSVG::FormSVG(QWidget* parent)
     // The session manager asks the program to save its work before the
     // desktop session ends, when no question may be asked.
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &FormSVG::saveAtSessionEnd);
+    // It then tells the program to quit, which closes the windows; with the
+    // save type "Local" (a fast shutdown) that is the first the program hears.
+    qApp->installEventFilter(new QuitRequestFilter(this, [this] { closeAtSessionEnd(); }));
 }
 
 FormSVG::~FormSVG() {
@@ -366,13 +389,14 @@ void FormSVG::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    bClosed = true;
     Q_EMIT windowClosed();
 }
 
 bool FormSVG::Form_QueryUnload() {
     // Only a close the user asks for with the window's close box asks; the
     // Exit command and the end of the session do not.
-    if (bClosingByCommand || qApp->isSavingSession()) return true;
+    if (bClosingByCommand || bClosingWithSession || qApp->isSavingSession()) return true;
     if (!oTree || !oTree->IsUnsaved()) return true;
     return logReporter->askYesNo(kCloseQuestion);
 }

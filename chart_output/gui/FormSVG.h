@@ -73,6 +73,14 @@ public:
     // saves it, without a question. A tree that did not load in full is not
     // written over its file; that and a failing save are logged, not shown.
     void saveAtSessionEnd();
+    // The session manager tells the program to quit, after a request to save
+    // of any type or none: the tree is saved (or not) as above, and the
+    // windows then close without a question.
+    void closeAtSessionEnd();
+    // Once the start-up is over: when the session ended while the program
+    // was starting, saves (or not) as the end of the session does and returns
+    // true, and the program ends without showing its window.
+    bool EndIfSessionEnded();
     void mnuLoadGEDCOM_Click();
     void mnuExportToGEDCOM_Click();
     void mnuSaveProgressMsgs_Click();
@@ -187,4 +195,11 @@ private:
     bool bDragIcon = false;
     // Set while the Exit command closes the window: the close asks nothing.
     bool bClosingByCommand = false;
+    // Set while the end of the desktop session closes the window: the close
+    // asks nothing.
+    bool bClosingWithSession = false;
+    // Set once the session manager told the program to quit.
+    bool bSessionEnded = false;
+    // Set once the window has closed.
+    bool bClosed = false;
 };

@@ -303,10 +303,13 @@ void FormSVG::mnuExit_Click() { cmdExit_Click(); }
 void FormSVG::saveAtSessionEnd() {
     if (!oTree || !oTree->IsUnsaved()) return;
     if (oTree->IsIncompletelyLoaded()) {
-        logReporter->logLine(QStringLiteral("The session is ending: the changes were not saved, as the tree "
+        const QString line = QStringLiteral("The session is ending: the changes were not saved, as the tree "
                                             "definition file ") +
-                                 oTree->GetTreeFile() + QStringLiteral(" was not loaded in full"),
-                             LogColour::Red);
+                             oTree->GetTreeFile() + QStringLiteral(" was not loaded in full");
+        // Said once, though the request to save and the quit both come.
+        int last = iLineCount() - 1;
+        while (last > 0 && sLineText(last).isEmpty()) --last;
+        if (sLineText(last) != line) logReporter->logLine(line, LogColour::Red);
         return;
     }
     // Red log lines also go to standard error, which outlives the session.
@@ -317,6 +320,27 @@ void FormSVG::saveAtSessionEnd() {
     } catch (const std::exception& error) {
         logReporter->logLine(QString::fromLocal8Bit(error.what()), LogColour::Red);
     }
+}
+
+void FormSVG::closeAtSessionEnd() {
+    // A window closed already keeps what its close chose: changes the user
+    // discarded stay discarded.
+    if (bClosed) return;
+    bSessionEnded = true;
+    // A window not shown yet is still starting (the quit came while a box of
+    // the start-up was open): the program ends when the start-up is over.
+    if (!isVisible()) return;
+    saveAtSessionEnd();
+    // The windows close now, none of them asking; should something keep the
+    // program from ending after all, the close box asks again from then on.
+    bClosingWithSession = true;
+    QMetaObject::invokeMethod(this, [this] { bClosingWithSession = false; }, Qt::QueuedConnection);
+}
+
+bool FormSVG::EndIfSessionEnded() {
+    if (!bSessionEnded) return false;
+    saveAtSessionEnd();
+    return true;
 }
 
 // ---- Other windows, export, the log

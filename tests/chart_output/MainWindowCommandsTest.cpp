@@ -5,6 +5,7 @@
 #include <QSessionManager>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 
 #include "FailingDisks.h"
 #include "MainWindowFixture.h"
@@ -697,6 +698,143 @@ TEST_F(MainWindowTest, TheSessionManagersRequestToSaveReachesTheWindow) {
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_TRUE(readFile(tree).contains("P cid=m(3,1):Cid"));
     EXPECT_FALSE(window->tree()->IsUnsaved());
+}
+
+// The end of the session as the session manager brings it: a request to save
+// of the type it chose ("Global" asks to commit the data, "Local" to save the
+// program's state only, "Both" both), or none, then the quit. The program
+// asks nothing and ends; a tree loaded in full is saved, one that did not load
+// in full is left as its file has it and a red line says so, once.
+TEST_F(MainWindowTest, TheEndOfTheSessionClosesWithoutAQuestionWhateverWasAskedBefore) {
+    auto* manager = qApp->findChild<QSessionManager*>();
+    if (!manager) GTEST_SKIP() << "This Qt has no session manager";
+    const QByteArray full = "H Title=Small\nP ann=f(1,1):Ann|Ann|\nP bob=m(2,1):Bob|Bob|\n";
+    const QByteArray cut = "H Title=Cut\nP ann=f(1,1):Ann|A|\nZ what is this\nP bob=m(2,1):Bob|B|\n";
+    enum Requests { None = 0, CommitData = 1, SaveState = 2 };
+    const struct {
+        const char* saveType;
+        int requests;
+    } saveTypes[] = {{"Global", CommitData}, {"Both", CommitData | SaveState}, {"Local", SaveState}, {"none", None}};
+    for (const auto& type : saveTypes) {
+        for (const bool loadedInFull : {true, false}) {
+            SCOPED_TRACE(std::string(type.saveType) + (loadedInFull ? ", loaded in full" : ", not loaded in full"));
+            window = std::make_unique<FormSVG>();
+            window->setDataFolder(QStringLiteral(KV_SOURCE_DIR "/share"));
+            window->show();
+            const QByteArray content = loadedInFull ? full : cut;
+            const QString tree = writeTree("TreeSession.txt", content);
+            boxes.answers.push_back(QMessageBox::Ok);  // the unknown record's warning, when there is one
+            window->LoadTreeFile(tree);
+            boxes.answers.clear();
+            changeTree();
+            boxes.shown.clear();
+            // A close box's question, were one asked, would be answered No.
+            boxes.answers.push_back(QMessageBox::No);
+
+            // The session manager's requests and the quit come from the event
+            // loop, as they do from its connection; the quit goes the way the
+            // session manager's request to die goes.
+            bool stillOpen = false;
+            QTimer::singleShot(0, qApp, [&] {
+                if (type.requests & CommitData) Q_EMIT qApp->commitDataRequest(*manager);
+                if (type.requests & SaveState) Q_EMIT qApp->saveStateRequest(*manager);
+                QCoreApplication::quit();
+                stillOpen = window->isVisible();
+                if (stillOpen) QCoreApplication::exit(1);
+            });
+            QCoreApplication::exec();
+
+            EXPECT_TRUE(boxes.shown.isEmpty());
+            EXPECT_FALSE(stillOpen);
+            EXPECT_FALSE(window->isVisible());
+            const QString sessionLine = QStringLiteral("The session is ending: the changes were not saved, as the tree "
+                                                       "definition file ") +
+                                        tree + QStringLiteral(" was not loaded in full");
+            if (loadedInFull) {
+                EXPECT_TRUE(readFile(tree).contains("P cid=m(3,1):Cid"));
+                EXPECT_FALSE(window->tree()->IsUnsaved());
+                EXPECT_FALSE(logHas(sessionLine));
+            } else {
+                EXPECT_EQ(readFile(tree), content);
+                EXPECT_TRUE(window->tree()->IsUnsaved());
+                EXPECT_EQ(logLines().count(sessionLine), 1);
+            }
+        }
+    }
+}
+
+// Boxes whose first showing comes with the session manager's quit, as when
+// the session ends while a warning of the start-up waits for its OK.
+class BoxesQuittingAtTheFirst : public ScriptedMessageBoxes {
+public:
+    QMessageBox::StandardButton show(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
+                                     QMessageBox::StandardButton defaultButton) override {
+        if (shown.isEmpty()) QCoreApplication::quit();
+        return ScriptedMessageBoxes::show(icon, text, buttons, defaultButton);
+    }
+};
+
+// The session ends while the program starts: the start-up goes on to its end,
+// then the program ends without showing its window, having saved (or not) as
+// the end of the session does.
+TEST_F(MainWindowTest, TheEndOfTheSessionDuringTheStartUpEndsTheProgramOnceItIsOver) {
+    // A warning of the load: a deprecated record in a tree that loads in full,
+    // an unknown one in a tree that does not.
+    const QByteArray full = "H Title=Small\nP ann=f(1,1):Ann|Ann|\n_ <p>Notes</p>\nP bob=m(2,1):Bob|Bob|\n";
+    const QByteArray cut = "H Title=Cut\nP ann=f(1,1):Ann|A|\nZ what is this\nP bob=m(2,1):Bob|B|\n";
+    for (const bool loadedInFull : {true, false}) {
+        SCOPED_TRACE(loadedInFull ? "loaded in full" : "not loaded in full");
+        BoxesQuittingAtTheFirst quittingBoxes;
+        ScopedService<MessageBoxes> installQuittingBoxes{quittingBoxes};
+        window = std::make_unique<FormSVG>();
+        window->setDataFolder(QStringLiteral(KV_SOURCE_DIR "/share"));
+        // The designer opened with /D lays the tree out, which changes it.
+        window->peers().openDesigner = [this](const std::shared_ptr<SVGTree>&, const QString&) { changeTree(); };
+        const QByteArray content = loadedInFull ? full : cut;
+        const QString tree = writeTree("TreeStart.txt", content);
+
+        bool ended = false;
+        QTimer::singleShot(0, qApp, [&] {
+            window->Form_Load({tree, QStringLiteral("/D")});
+            ended = window->EndIfSessionEnded();
+            if (!ended) QCoreApplication::exit(1);
+        });
+        QCoreApplication::exec();
+
+        EXPECT_TRUE(ended);
+        EXPECT_FALSE(window->isVisible());
+        ASSERT_EQ(quittingBoxes.shown.size(), 1);
+        EXPECT_EQ(quittingBoxes.shown[0].icon, QMessageBox::Warning);
+        const QString sessionLine = QStringLiteral("The session is ending: the changes were not saved, as the tree "
+                                                   "definition file ") +
+                                    tree + QStringLiteral(" was not loaded in full");
+        if (loadedInFull) {
+            EXPECT_TRUE(readFile(tree).contains("P cid=m(3,1):Cid"));
+            EXPECT_FALSE(window->tree()->IsUnsaved());
+        } else {
+            EXPECT_EQ(readFile(tree), content);
+            EXPECT_EQ(logLines().count(sessionLine), 1);
+        }
+    }
+    // A program that starts and is not told to quit goes on.
+    window = std::make_unique<FormSVG>();
+    window->Form_Load({});
+    EXPECT_FALSE(window->EndIfSessionEnded());
+}
+
+// A program quitting after its window closed (the close box answered Yes)
+// does not save what the user chose to discard.
+TEST_F(MainWindowTest, AQuitAfterTheCloseBoxDiscardedTheChangesSavesNothing) {
+    window->show();
+    const QString tree = writeSmallTree();
+    load(tree);
+    changeTree();
+    boxes.answers.push_back(QMessageBox::Yes);
+    ASSERT_TRUE(window->close());
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+    QCoreApplication::exec();
+    EXPECT_EQ(boxes.shown.size(), 1);
+    EXPECT_FALSE(readFile(tree).contains("cid"));
 }
 
 TEST_F(MainWindowTest, CloseBoxAsksOnlyForUnsavedChangesAndSavesNothing) {

@@ -700,12 +700,32 @@ TEST_F(MainWindowTest, TheSessionManagersRequestToSaveReachesTheWindow) {
     EXPECT_FALSE(window->tree()->IsUnsaved());
 }
 
+// What the end of the session leaves of a tree the window held changed: one
+// that loaded in full is saved; one that did not is as its file had it, still
+// unsaved, and the log says so once.
+class SessionEndTest : public MainWindowTest {
+protected:
+    void expectEndOfSession(const QString& tree, const QByteArray& content, bool loadedInFull) {
+        const QString notSaved = QStringLiteral("The session is ending: the changes were not saved, as the tree "
+                                                "definition file ") +
+                                 tree + QStringLiteral(" was not loaded in full");
+        if (loadedInFull) {
+            EXPECT_TRUE(readFile(tree).contains("P cid=m(3,1):Cid"));
+            EXPECT_FALSE(window->tree()->IsUnsaved());
+        } else {
+            EXPECT_EQ(readFile(tree), content);
+            EXPECT_TRUE(window->tree()->IsUnsaved());
+        }
+        EXPECT_EQ(logLines().count(notSaved), loadedInFull ? 0 : 1);
+    }
+};
+
 // The end of the session as the session manager brings it: a request to save
 // of the type it chose ("Global" asks to commit the data, "Local" to save the
 // program's state only, "Both" both), or none, then the quit. The program
 // asks nothing and ends; a tree loaded in full is saved, one that did not load
 // in full is left as its file has it and a red line says so, once.
-TEST_F(MainWindowTest, TheEndOfTheSessionClosesWithoutAQuestionWhateverWasAskedBefore) {
+TEST_F(SessionEndTest, TheEndOfTheSessionClosesWithoutAQuestionWhateverWasAskedBefore) {
     auto* manager = qApp->findChild<QSessionManager*>();
     if (!manager) GTEST_SKIP() << "This Qt has no session manager";
     const QByteArray full = "H Title=Small\nP ann=f(1,1):Ann|Ann|\nP bob=m(2,1):Bob|Bob|\n";
@@ -747,18 +767,7 @@ TEST_F(MainWindowTest, TheEndOfTheSessionClosesWithoutAQuestionWhateverWasAskedB
             EXPECT_TRUE(boxes.shown.isEmpty());
             EXPECT_FALSE(stillOpen);
             EXPECT_FALSE(window->isVisible());
-            const QString sessionLine = QStringLiteral("The session is ending: the changes were not saved, as the tree "
-                                                       "definition file ") +
-                                        tree + QStringLiteral(" was not loaded in full");
-            if (loadedInFull) {
-                EXPECT_TRUE(readFile(tree).contains("P cid=m(3,1):Cid"));
-                EXPECT_FALSE(window->tree()->IsUnsaved());
-                EXPECT_FALSE(logHas(sessionLine));
-            } else {
-                EXPECT_EQ(readFile(tree), content);
-                EXPECT_TRUE(window->tree()->IsUnsaved());
-                EXPECT_EQ(logLines().count(sessionLine), 1);
-            }
+            expectEndOfSession(tree, content, loadedInFull);
         }
     }
 }
@@ -777,7 +786,7 @@ public:
 // The session ends while the program starts: the start-up goes on to its end,
 // then the program ends without showing its window, having saved (or not) as
 // the end of the session does.
-TEST_F(MainWindowTest, TheEndOfTheSessionDuringTheStartUpEndsTheProgramOnceItIsOver) {
+TEST_F(SessionEndTest, TheEndOfTheSessionDuringTheStartUpEndsTheProgramOnceItIsOver) {
     // A warning of the load: a deprecated record in a tree that loads in full,
     // an unknown one in a tree that does not.
     const QByteArray full = "H Title=Small\nP ann=f(1,1):Ann|Ann|\n_ <p>Notes</p>\nP bob=m(2,1):Bob|Bob|\n";
@@ -805,16 +814,7 @@ TEST_F(MainWindowTest, TheEndOfTheSessionDuringTheStartUpEndsTheProgramOnceItIsO
         EXPECT_FALSE(window->isVisible());
         ASSERT_EQ(quittingBoxes.shown.size(), 1);
         EXPECT_EQ(quittingBoxes.shown[0].icon, QMessageBox::Warning);
-        const QString sessionLine = QStringLiteral("The session is ending: the changes were not saved, as the tree "
-                                                   "definition file ") +
-                                    tree + QStringLiteral(" was not loaded in full");
-        if (loadedInFull) {
-            EXPECT_TRUE(readFile(tree).contains("P cid=m(3,1):Cid"));
-            EXPECT_FALSE(window->tree()->IsUnsaved());
-        } else {
-            EXPECT_EQ(readFile(tree), content);
-            EXPECT_EQ(logLines().count(sessionLine), 1);
-        }
+        expectEndOfSession(tree, content, loadedInFull);
     }
     // A program that starts and is not told to quit goes on.
     window = std::make_unique<FormSVG>();

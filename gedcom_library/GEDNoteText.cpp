@@ -28,13 +28,16 @@ bool containsAnyOf(const QString& text, char16_t lead, std::initializer_list<con
     return false;
 }
 
-// True when the text holds a whole tag, read as a browser reads a tag
-// wherever it stands, that is an end tag named in `endNames` or a start tag
-// named in `startNames`: its name in any case of ASCII letters, then white
-// space (a blank, tab, line feed, form feed or carriage return), "/" or ">",
-// and attributes or none up to its ">" ("</b>", "</B >", "</a\n>",
-// "</span class=x>", "<br/>", "<img src=x.jpg>"). Only a tag with such a
-// name is read to its end.
+// True when the text holds, wherever it stands, an end tag named in
+// `endNames` or a start tag named in `startNames`, in any of the forms a
+// browser reads as that tag: its name in any case of ASCII letters, then
+// white space (a blank, tab, line feed, form feed or carriage return), "/"
+// or ">" ("</B >", "</a\n>", "</span class=x>", "<br/>", "<img src=x.jpg>").
+// An end tag is one up to its ">", attributes or none before it; a start tag
+// (of a line break or a picture, which have no end tag) counts from its name
+// on, as it always has. Where the text ends inside an end tag that is not
+// "</name>" as such, all that follows is that tag to a browser, and no other
+// such one is read whole (so a text of many of them is read once).
 template <std::size_t E, std::size_t S>
 bool holdsTagNamed(const QString& text, const std::u16string_view (&endNames)[E],
                    const std::u16string_view (&startNames)[S]) {
@@ -42,6 +45,7 @@ bool holdsTagNamed(const QString& text, const std::u16string_view (&endNames)[E]
     const QStringView view(text);
     const qsizetype n = view.size();
     HTMLTag tag;
+    bool unfinished = false;  // the text ends inside an end tag read before
     char16_t name[kLongestName];
     for (qsizetype at = view.indexOf(u'<'); at >= 0; at = view.indexOf(u'<', at + 1)) {
         const bool end = at + 1 < n && view[at + 1] == u'/';
@@ -52,10 +56,17 @@ bool holdsTagNamed(const QString& text, const std::u16string_view (&endNames)[E]
             if (isHTMLTagSpace(c) || c == u'/' || c == u'>') break;
             if (to - from < kLongestName) name[to - from] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
         }
-        if (to == from || to - from > kLongestName) continue;
+        if (to == from || to >= n || to - from > kLongestName) continue;
         const QStringView named(name, to - from);
-        if ((end ? isNameInList(named, endNames) : isNameInList(named, startNames)) && readHTMLTag(view, at, tag))
-            return true;
+        if (!end) {
+            if (isNameInList(named, startNames)) return true;
+            continue;
+        }
+        if (!isNameInList(named, endNames)) continue;
+        if (view[to] == u'>') return true;
+        if (unfinished) continue;
+        if (readHTMLTag(view, at, tag)) return true;
+        unfinished = true;
     }
     return false;
 }

@@ -12,7 +12,8 @@
 // a line break ("</a>", "</b >", "<br>", "<br/>", "</br>"), in any of the
 // forms a browser reads as that tag: its name in any letter case, white
 // space (blanks, tabs, line feeds, form feeds, carriage returns), attributes
-// or a "/" before its ">".
+// or a "/" before its ">" (a line break's start tag counts from its name
+// and what follows it).
 KINREAD_API bool bHasHTMLEndTag(const QString& sText);
 // True when the text holds one of the five XML entities, in any case.
 KINREAD_API bool bHasHTMLEntity(const QString& sText);
@@ -23,7 +24,8 @@ KINREAD_API bool bHasHTMLEntity(const QString& sText);
 // src=...>"); "</br>" is a line break too. Each in any of the forms a browser
 // reads as that tag: its name in any letter case, white space (blanks, tabs,
 // line feeds, form feeds, carriage returns), attributes or a "/" before its
-// ">" ("</b >", "</a\n>", "</span class=x>").
+// ">" ("</b >", "</a\n>", "</span class=x>"); a start tag counts from its
+// name and the white space, "/" or ">" after it.
 KINREAD_API bool bHasNoteMarkup(const QString& sText);
 // A character that the words of a GEDCOM NOTE cannot stand for: a control
 // character other than a tab, a line feed and a carriage return (a NOTE

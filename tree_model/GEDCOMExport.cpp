@@ -134,9 +134,12 @@ QString lineBreaksAsLineFeeds(const QStringList& lines) {
     // Where each line-break tag that a line feed follows begins and ends.
     QList<std::pair<qsizetype, qsizetype>> tags;
     HTMLTag tag;
-    for (qsizetype at = text.indexOf(QLatin1String("<br"), 0, Qt::CaseInsensitive); at >= 0;
+    for (qsizetype at = text.indexOf(QLatin1String("<br"), 0, Qt::CaseInsensitive); at >= 0 && at + 3 < text.size();
          at = text.indexOf(QLatin1String("<br"), at + 1, Qt::CaseInsensitive)) {
-        if (!readHTMLTag(text, at, tag) || tag.name != u"br") continue;
+        const QChar next = text.at(at + 3);
+        if (!isHTMLTagSpace(next) && next != u'/' && next != u'>') continue;  // another name
+        // Where the text ends inside the tag, all that follows is that tag.
+        if (!readHTMLTag(text, at, tag)) break;
         if (tag.end < text.size() && text.at(tag.end) == u'\n') tags.append({at, tag.end});
         at = tag.end - 1;  // a "<br" in its attributes' values begins no tag
     }

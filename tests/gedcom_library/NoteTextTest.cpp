@@ -38,8 +38,9 @@ TEST(NoteText, PlainTextIsEscapedAndHtmlKept) {
 
 // Note mark-up is read in every form a browser reads as that tag: an end tag
 // with white space, attributes or "/" before its ">", a line break or a
-// picture likewise, in any letter case; a tag the text ends inside, a name
-// that only begins like one, or white space before the name is text.
+// picture likewise, in any letter case. An end tag the text ends inside, a
+// name that only begins like one, or white space before the name is text; a
+// line break's or a picture's start tag counts from its name on.
 TEST(NoteText, NoteMarkupInEveryFormABrowserReads) {
     const std::pair<const char*, bool> cases[] = {
         {"x</b>", true},
@@ -57,7 +58,7 @@ TEST(NoteText, NoteMarkupInEveryFormABrowserReads) {
         {"<IMG SRC='a>b.jpg'>", true},
         {"x</b", false},
         {"x</b title=\"y>", false},
-        {"<img src=x.jpg", false},
+        {"<img src=x.jpg", true},
         {"x</ b>", false},
         {"x< /b>", false},
         {"x</bx>", false},

@@ -404,6 +404,10 @@ void GEDCOMExport::WriteGEDCOMNote(const QString& sText, int iLevel) {
     // A paragraph of white space shows nothing; a no-break space is shown.
     const auto isWhite = [](QChar c) { return c.isSpace() && c != QChar::Nbsp; };
     const auto isBlankOrLineFeed = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; };
+    // Empty lines that lead the next paragraph written: those of a paragraph
+    // of comments alone, which shows nothing, and the blank line after it,
+    // as of a line of blanks.
+    qsizetype carried = 0;
     // A NOTE is read back on its own: an element open across a blank line
     // keeps its parts in one NOTE.
     for (QString paragraph : splitNoteAtBlankLines(text)) {
@@ -419,6 +423,7 @@ void GEDCOMExport::WriteGEDCOMNote(const QString& sText, int iLevel) {
                 ++emptyLines;
                 lead = q + 1;
             }
+        emptyLines += carried;
         paragraph.replace(0, lead, QString(emptyLines, u'\n'));
         qsizetype blanks = 0;
         while (paragraph.at(blanks) == u' ') ++blanks;
@@ -427,8 +432,11 @@ void GEDCOMExport::WriteGEDCOMNote(const QString& sText, int iLevel) {
         // as its words, in a form that the GEDCOM library reads back as the
         // paragraph's HTML.
         const QString value = sNoteHTMLToGEDCOM(paragraph);
-        // Comments alone show nothing.
-        if (value.isEmpty()) continue;
+        if (paragraph.contains(u'<') && std::all_of(value.cbegin(), value.cend(), isWhite)) {
+            carried = emptyLines + 2;
+            continue;
+        }
+        carried = 0;
         writeValue(iLevel, QStringLiteral("NOTE"), value);
     }
 }

@@ -504,6 +504,11 @@ TEST(NoteRoundTripCases, NotesReadBackAsTheTreeShowedThem) {
         {"an end tag with a carriage return, attributes or \"/\" before its \">\"",
          "<u>x</u\r> <s>y</s class=\"q\"> H<sub>2</sub/>O"},
         {"a line break with a line feed in it", "one<br\n>two"},
+        // Found by fuzz_note_gedcom: a paragraph of a comment alone, which
+        // shows nothing, lost the empty lines it stood among.
+        {"a comment alone between blank lines",
+         "<a href='@x@'>;</a a=b />&nbsp;<br/>\n<br/>\n<!--a\n\nb-->\t<br/>\n<br/>\n<img src='mailto:a@b.org' alt "
+         "width='300' />"},
     };
     for (const Case& c : cases) expectRoundTrips(c.what, c.note);
 }

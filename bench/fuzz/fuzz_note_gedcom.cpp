@@ -23,7 +23,8 @@
 // - bit 3, for a note put together so: the note as the editors write it
 //   (line breaks "<br/>", the picture "<img .../>"), not as the sanitizer
 //   writes it again; one that a browser would not read as written (an
-//   unknown tag, a paragraph a heading closes) is passed over.
+//   unknown tag, a paragraph a heading closes), alone or in an event's
+//   element, is passed over.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -176,6 +177,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // (no unknown tag, no block it closes itself), as the sanitizer
         // would show it.
         if (ShownNotes::of(sanitized) != ShownNotes::of(note)) return 0;
+        // So too in an event's element: a note that ends inside a tag ("<aa")
+        // takes the element's end tag into that tag there.
+        if (mode != NoteRoundTrip::Mode::Note) {
+            const QString element = NoteRoundTrip::eventElement(QStringLiteral("Born at ") + note, false);
+            if (ShownNotes::of(safeNoteMarkup(element, unsafe)) != ShownNotes::of(element)) return 0;
+        }
     } else {
         note = sanitized;
     }

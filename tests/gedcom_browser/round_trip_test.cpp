@@ -506,6 +506,10 @@ TEST(NoteRoundTripCases, NotesReadBackAsTheTreeShowedThem) {
         {"a line break with a line feed in it", "one<br\n>two"},
         // Found by fuzz_note_gedcom: a paragraph of a comment alone, which
         // shows nothing, lost the empty lines it stood among.
+        // Found by fuzz_note_gedcom: the empty lines a note ends in show
+        // nothing where it ends the tree's notes, and none come back before
+        // the events where the notes read back hold it first.
+        {"empty lines and a tab at the end", "<b>x</b><br/>\n<br/>\n\t<br/>\n<br/>\n"},
         {"a comment alone between blank lines",
          "<a href='@x@'>;</a a=b />&nbsp;<br/>\n<br/>\n<!--a\n\nb-->\t<br/>\n<br/>\n<img src='mailto:a@b.org' alt "
          "width='300' />"},

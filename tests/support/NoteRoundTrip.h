@@ -52,8 +52,9 @@
 // family's its marriage, its divorce and the note likewise. The export writes
 // each event on its own and the notes outside them as NOTEs, which the tree
 // read back holds first; what must hold is what the notes show in that
-// order, the man's caption says both years, and the tooltips say what the
-// birth and death, and the marriage, show.
+// order (the line breaks the note ends in, which showed nothing where it
+// ended the tree's notes, none), the man's caption says both years, and the
+// tooltips say what the birth and death, and the marriage, show.
 //
 // A note that holds an event element of its own (a span or div with
 // data-start) is no note of this kind: the export writes it as an event.
@@ -98,9 +99,9 @@ public:
     // found; "" when all of it holds.
     QString fault(const QString& note) {
         QString personNotes = note, familyNotes = note;
-        // In events mode, the notes read back: the note outside events first,
-        // then the events in the order written.
-        QString personBack, familyBack;
+        // In events mode, what the notes read back show: the note outside
+        // events first, then the events in the order written.
+        QStringList personBack, familyBack;
         static const QString blankLine = QStringLiteral("<br/>\n<br/>\n");
         if (mode_ == Mode::Event) {
             personNotes = eventElement(QStringLiteral("Born at ") + note, false);
@@ -110,8 +111,8 @@ public:
             const QString marriage = eventElement(QStringLiteral("Married at ") + note, true);
             personNotes = birth + blankLine + deathElement(false) + blankLine + note;
             familyNotes = marriage + blankLine + divorceElement(false) + blankLine + note;
-            personBack = note + blankLine + birth + blankLine + deathElement(false);
-            familyBack = note + blankLine + marriage + blankLine + divorceElement(false);
+            personBack = shownBeforeEvents(note, birth + blankLine + deathElement(false));
+            familyBack = shownBeforeEvents(note, marriage + blankLine + divorceElement(false));
         }
         SVGTree tree;
         tree.NewPerson(QStringLiteral("a"), QStringLiteral("Hal Lee"), QString(), 1, 1, QStringLiteral("m"), false,
@@ -136,9 +137,10 @@ public:
                 checkRead("the family's notes read back differ", marriage, first.family, asWords);
             } else {
                 checkRead("the person's notes read back differ",
-                          note + blankLine + birth + blankLine + deathElement(true), first.person, asWords, true);
+                          shownBeforeEvents(note, birth + blankLine + deathElement(true)), first.person, asWords, true);
                 checkRead("the family's notes read back differ",
-                          note + blankLine + marriage + blankLine + divorceElement(true), first.family, asWords, false);
+                          shownBeforeEvents(note, marriage + blankLine + divorceElement(true)), first.family, asWords,
+                          false);
             }
             return fault_;
         }
@@ -231,9 +233,23 @@ private:
     // `events`, in events mode: the tooltip says what the events a person's
     // (true) or a family's (false) tooltip is made of show; else what all
     // the notes show.
+    // What notes show that are the note, then a blank line and the events:
+    // of the note, its line breaks at its end show nothing where it ended
+    // the tree's notes, and the note shows nothing, no blank line follows it.
+    static QStringList shownBeforeEvents(const QString& note, const QString& events) {
+        QStringList shown = ShownNotes::of(note);
+        if (!shown.isEmpty()) shown << QStringLiteral("<br>") << QStringLiteral("<br>");
+        return shown + ShownNotes::of(events);
+    }
+
     void checkRead(const QString& what, const QString& expected, const Record& got, bool notesToo = true,
                    std::optional<bool> events = std::nullopt) {
-        const QStringList want = ShownNotes::of(expected), shown = ShownNotes::of(got.notes.join(u'\n'));
+        checkRead(what, ShownNotes::of(expected), got, notesToo, events);
+    }
+
+    void checkRead(const QString& what, const QStringList& want, const Record& got, bool notesToo = true,
+                   std::optional<bool> events = std::nullopt) {
+        const QStringList shown = ShownNotes::of(got.notes.join(u'\n'));
         if (notesToo && want != shown) found(what, want, shown);
         const QString tooltip = shownTooltip(got);
         QString said = got.notes.join(u'\n');

@@ -187,7 +187,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         note = sanitized;
     }
     if (NoteRoundTrip::holdsEventElement(note)) return 0;
-    const QString fault = NoteRoundTrip(fuzz::scratch().path(), mode, ownFile).fault(note);
+    // A dated event's div that comes back a span is what stays different.
+    NoteRoundTrip roundTrip(fuzz::scratch().path(), mode, ownFile);
+    roundTrip.setEventKindAside();
+    const QString fault = roundTrip.fault(note);
     if (fault.isEmpty()) return 0;
     std::fprintf(stderr, "fuzz_note_gedcom: %s mode, %s file\nnote: %s\n%s\n",
                  mode == NoteRoundTrip::Mode::Note    ? "note"

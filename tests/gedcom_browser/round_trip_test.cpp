@@ -529,6 +529,9 @@ TEST(NoteRoundTripCases, AnEventsDivAroundTextWithoutMarkupComesBackASpan) {
     const QList<std::pair<const char*, QString>> cases = {
         {"references to controls and a \"<\" that begins no tag", "&#&#3<5 x&#1;y"},
         {"a \"<\" that begins no tag", "3 < 4"},
+        // Found by fuzz_note_gedcom: the text's "<" are line breaks at its
+        // end alone, which the export does not write.
+        {"empty lines after a \"<\" spelled by reference", "a\"\u4e2d\"aa   &lt; <br>\n<br>\n<br>\n<br>\n<br>\n<br>\n"},
     };
     QTemporaryDir dir;
     for (const auto& [what, note] : cases) {
@@ -548,6 +551,11 @@ TEST(NoteRoundTripCases, AnEventsDivAroundTextWithoutMarkupComesBackASpan) {
                          asSpans(fault.mid(expected + expectedMark.size(), found - expected - expectedMark.size())) ==
                              asSpans(fault.mid(found + foundMark.size()))))
                 << what << ": " << fault.toStdString();
+            // So it is inside and around events, the kind set aside, all
+            // three round trips through.
+            NoteRoundTrip aroundEvents(dir.path(), NoteRoundTrip::Mode::Events, ownFile);
+            aroundEvents.setEventKindAside();
+            EXPECT_EQ(aroundEvents.fault(note), QString()) << what;
         }
     }
 }

@@ -64,6 +64,12 @@ public:
 
     NoteRoundTrip(QString folder, Mode mode, bool ownFile) : folder_(std::move(folder)), mode_(mode), ownFile_(ownFile) {}
 
+    // What stays different, set aside: a dated event's div around text that
+    // holds no mark-up once the export has written it comes back a span
+    // (NoteRoundTripCases.AnEventsDivAroundTextWithoutMarkupComesBackASpan);
+    // the notes read back are compared with every div read as a span.
+    void setEventKindAside() { eventKindAside_ = true; }
+
     static bool holdsEventElement(const QString& html) {
         for (const HTMLPiece& piece : readHTMLPieces(html, HTMLForeignContent::AsBrowser)) {
             if (piece.kind != HTMLToken::Kind::Tag || (piece.name != u"span" && piece.name != u"div")) continue;
@@ -177,6 +183,15 @@ private:
     bool ownFile_;
     QString fault_;
     bool escapedEventWords_ = false;  // the events' notes of the file written last hold a reference
+    bool eventKindAside_ = false;
+
+    static QStringList withDivsAsSpans(QStringList pieces) {
+        for (QString& piece : pieces) {
+            if (piece.startsWith(QStringLiteral("<div ")) || piece == QStringLiteral("<div>")) piece.replace(1, 3, QStringLiteral("span"));
+            else if (piece == QStringLiteral("</div>")) piece = QStringLiteral("</span>");
+        }
+        return pieces;
+    }
 
     void found(const QString& what, const QStringList& expected, const QStringList& got) {
         if (!fault_.isEmpty()) return;
@@ -250,7 +265,8 @@ private:
     void checkRead(const QString& what, const QStringList& want, const Record& got, bool notesToo = true,
                    std::optional<bool> events = std::nullopt) {
         const QStringList shown = ShownNotes::of(got.notes.join(u'\n'));
-        if (notesToo && want != shown) found(what, want, shown);
+        const bool same = eventKindAside_ ? withDivsAsSpans(want) == withDivsAsSpans(shown) : want == shown;
+        if (notesToo && !same) found(what, want, shown);
         const QString tooltip = shownTooltip(got);
         QString said = got.notes.join(u'\n');
         if (events) said = eventElements(said, *events ? 2 : 1);

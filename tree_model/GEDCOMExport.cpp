@@ -9,7 +9,6 @@
 #include "SVGBox.h"
 #include "SVGFamily.h"
 #include "SVGTree.h"
-#include "foundation/AppError.h"
 #include "foundation/HTMLTokens.h"
 #include "foundation/StringSets.h"
 #include "foundation/TextHelpers.h"

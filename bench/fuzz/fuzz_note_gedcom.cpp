@@ -187,6 +187,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         note = sanitized;
     }
     if (NoteRoundTrip::holdsEventElement(note)) return 0;
+    // What stays different inside and around events: a line break the note
+    // ends in shows as an empty line before the events read back.
+    if (mode == NoteRoundTrip::Mode::Events && NoteRoundTrip::endsInLineBreakTag(note)) return 0;
     // A dated event's div that comes back a span is what stays different.
     NoteRoundTrip roundTrip(fuzz::scratch().path(), mode, ownFile);
     roundTrip.setEventKindAside();

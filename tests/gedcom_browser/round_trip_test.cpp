@@ -560,6 +560,34 @@ TEST(NoteRoundTripCases, AnEventsDivAroundTextWithoutMarkupComesBackASpan) {
     }
 }
 
+// What stays different: the round trip puts a record's notes before its
+// events, a blank line between them. A line break the notes end in, written
+// as a tag that no line feed follows, showed nothing where it ended the
+// notes, after the events; read back, it stands before the events and shows
+// as one more empty line. Found by fuzz_note_gedcom, which passes over such
+// notes inside and around events.
+TEST(NoteRoundTripCases, ALineBreakTheNotesEndInShowsBeforeTheEventsReadBack) {
+    const QString note = QStringLiteral("<b>x</b><br />");
+    ASSERT_TRUE(NoteRoundTrip::endsInLineBreakTag(note));
+    ASSERT_FALSE(NoteRoundTrip::endsInLineBreakTag(QStringLiteral("<b>x</b><br />\n")));
+    QTemporaryDir dir;
+    for (const bool ownFile : {true, false}) {
+        const QString fault = NoteRoundTrip(dir.path(), NoteRoundTrip::Mode::Events, ownFile).fault(note);
+        const QString expectedMark = QStringLiteral("\nexpected:\n"), foundMark = QStringLiteral("\nfound:\n");
+        const qsizetype expectedAt = fault.indexOf(expectedMark), foundAt = fault.indexOf(foundMark);
+        ASSERT_TRUE(expectedAt >= 0 && foundAt > expectedAt) << fault.toStdString();
+        // What was found is what was expected with one line break more, right
+        // before the birth.
+        QStringList expected =
+            fault.mid(expectedAt + expectedMark.size(), foundAt - expectedAt - expectedMark.size()).split(u'\n');
+        const QStringList found = fault.mid(foundAt + foundMark.size()).split(u'\n');
+        const qsizetype birth = expected.indexOf(QRegularExpression(QStringLiteral("  <div data-event=\\[Born\\].*")));
+        ASSERT_GE(birth, 0) << fault.toStdString();
+        expected.insert(birth, QStringLiteral("  <br>"));
+        EXPECT_EQ(found, expected) << (ownFile ? "own file" : "another program's file");
+    }
+}
+
 // Notes as a tree holds them (from the notes editor and its picture, link
 // and event dialogs, or kept by the note sanitizer) come back from the
 // program's GEDCOM export and the GEDCOM browser as a browser showed them:

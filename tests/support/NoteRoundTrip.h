@@ -64,6 +64,26 @@ public:
 
     NoteRoundTrip(QString folder, Mode mode, bool ownFile) : folder_(std::move(folder)), mode_(mode), ownFile_(ownFile) {}
 
+    // True when the note ends in a line break written as a tag that no line
+    // feed follows, only blanks and comments after it: in events mode, where
+    // it ended the tree's notes it showed nothing, and read back it stands
+    // before the events (NoteRoundTripCases.ALineBreakTheNotesEndInShowsBeforeTheEventsReadBack).
+    static bool endsInLineBreakTag(const QString& note) {
+        const auto isWhite = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
+        HTMLTokenizer tokens(note, HTMLForeignContent::AsBrowser);
+        HTMLToken token;
+        qsizetype breakEnd = -1;  // just after the last line break, while only white space and comments follow
+        while (tokens.next(token)) {
+            const QStringView piece = QStringView(note).mid(token.from, token.to - token.from);
+            if (token.kind == HTMLToken::Kind::Tag && tokens.tag().name == u"br")
+                breakEnd = token.to;
+            else if (token.kind != HTMLToken::Kind::Hidden &&
+                     !(token.kind == HTMLToken::Kind::Text && std::all_of(piece.begin(), piece.end(), isWhite)))
+                breakEnd = -1;
+        }
+        return breakEnd >= 0 && (breakEnd == note.size() || note[breakEnd] != u'\n');
+    }
+
     // What stays different, set aside: a dated event's div around text that
     // holds no mark-up once the export has written it comes back a span
     // (NoteRoundTripCases.AnEventsDivAroundTextWithoutMarkupComesBackASpan);

@@ -404,8 +404,9 @@ void GEDCOMExport::WriteGEDCOMNote(const QString& sText, int iLevel) {
     const auto isWhite = [](QChar c) { return c.isSpace() && c != QChar::Nbsp; };
     const auto isBlankOrLineFeed = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; };
     // Empty lines that lead the next paragraph written: those of a paragraph
-    // of comments alone, which shows nothing, and the blank line after it,
-    // as of a line of blanks.
+    // that shows nothing but white space (comments alone, a reference to a
+    // blank or a carriage return), and the blank line after it, as of a line
+    // of blanks.
     qsizetype carried = 0;
     // A NOTE is read back on its own: an element open across a blank line
     // keeps its parts in one NOTE.
@@ -431,7 +432,7 @@ void GEDCOMExport::WriteGEDCOMNote(const QString& sText, int iLevel) {
         // as its words, in a form that the GEDCOM library reads back as the
         // paragraph's HTML.
         const QString value = sNoteHTMLToGEDCOM(paragraph);
-        if (paragraph.contains(u'<') && std::all_of(value.cbegin(), value.cend(), isWhite)) {
+        if (std::all_of(value.cbegin(), value.cend(), isWhite)) {
             carried = emptyLines + 2;
             continue;
         }

@@ -510,6 +510,9 @@ TEST(NoteRoundTripCases, NotesReadBackAsTheTreeShowedThem) {
         // nothing where it ends the tree's notes, and none come back before
         // the events where the notes read back hold it first.
         {"empty lines and a tab at the end", "<b>x</b><br/>\n<br/>\n\t<br/>\n<br/>\n"},
+        // Found by fuzz_note_gedcom: so did one of a reference to a carriage
+        // return, which shows as a blank.
+        {"a reference to a carriage return alone between blank lines", "a<br/>\n<br/>\n&#13<br/>\n<br/>\n<i>b</i>"},
         {"a comment alone between blank lines",
          "<a href='@x@'>;</a a=b />&nbsp;<br/>\n<br/>\n<!--a\n\nb-->\t<br/>\n<br/>\n<img src='mailto:a@b.org' alt "
          "width='300' />"},

@@ -7,6 +7,8 @@
 //   road_step chart <tree file> [svg]       the tree loads and the chart run
 //                                           writes its HTML page (with svg: its
 //                                           SVG file), beside the tree file
+//   road_step gedcom <tree file> <file.ged> the tree loads and the program's
+//                                           GEDCOM export writes it
 // Prints the processor seconds each part of the step took, one "name seconds"
 // line each. Every warning is answered with OK and shown nowhere.
 #include <cstdio>
@@ -37,7 +39,8 @@ void timed(const char* name, const std::function<void()>& work) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: road_step load <file.ged> | export <file.ged> <folder> | chart <tree file> [svg]\n");
+                 "usage: road_step load <file.ged> | export <file.ged> <folder> | chart <tree file> [svg] | "
+                 "gedcom <tree file> <file.ged>\n");
     return 2;
 }
 
@@ -69,6 +72,10 @@ int main(int argc, char** argv) {
                    {"Viewpoints", "False"}});
             ChartRun run(t.tree, t.apps, t.reporter, kShare);
             timed("chart", [&] { run.ProcessTree(file); });
+        } else if (step == u"gedcom" && args.size() == 4) {
+            ChartableTree t(kShare);
+            timed("tree", [&] { t.load(file); });
+            timed("gedcom", [&] { t.tree.ExportToGEDCOM(QFileInfo(args[3]).absoluteFilePath()); });
         } else {
             return usage();
         }

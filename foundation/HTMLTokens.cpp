@@ -427,9 +427,8 @@ void assignLowered(QString& out, QStringView text, qsizetype from, qsizetype to)
     for (qsizetype i = from; i < to; ++i) *lowered++ = asciiLower(text[i]);
 }
 
-// Reads the tag whose "<" stands at `at`, step by step as a browser's
-// tokenizer does. False when the "<" begins no tag (a browser shows it as
-// text; the tag's name is then empty) or when the text ends inside the tag.
+}  // namespace
+
 bool readHTMLTag(QStringView text, qsizetype at, HTMLTag& tag) {
     const qsizetype n = text.size();
     qsizetype p = at + 1;
@@ -491,8 +490,6 @@ bool readHTMLTag(QStringView text, qsizetype at, HTMLTag& tag) {
         tag.attributes.append(a);
     }
 }
-
-}  // namespace
 
 HTMLTokenizer::HTMLTokenizer(QStringView text, HTMLForeignContent foreign)
     : text_(text), foreign_(foreign == HTMLForeignContent::AsBrowser ? std::make_unique<ForeignElements>() : nullptr) {}

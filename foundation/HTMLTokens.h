@@ -37,6 +37,14 @@ struct HTMLTag {
     QList<HTMLAttribute> attributes;
 };
 
+// Reads the tag whose "<" stands at `at`, step by step as a browser's
+// tokenizer does. False when the "<" begins no tag (a browser shows it as
+// text; the tag's name is then empty) or when the text ends inside the tag,
+// of which a browser shows nothing. What stands before `at` is not looked
+// at: whether the "<" stands in text, and not in a comment or in the text of
+// a script or a text area, is for the caller to know (HTMLTokenizer does).
+bool readHTMLTag(QStringView text, qsizetype at, HTMLTag& tag);
+
 // How a browser reads what follows the start tag of an element: as mark-up,
 // or as text up to the element's own end tag (its references decoded or
 // not), by a script's own rules, or as text to the end.

@@ -1,7 +1,9 @@
 #include "GEDNoteText.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <initializer_list>
+#include <string_view>
 
 #include "GEDNoteMarkup.h"
 #include "HTMLCharacterReferences.h"
@@ -22,6 +24,49 @@ bool containsAnyOf(const QString& text, char16_t lead, std::initializer_list<con
         const QStringView rest = view.mid(at);
         for (const char* item : items)
             if (rest.startsWith(QLatin1String(item), Qt::CaseInsensitive)) return true;
+    }
+    return false;
+}
+
+// True when the text holds, wherever it stands, an end tag named in
+// `endNames` or a start tag named in `startNames`, in any of the forms a
+// browser reads as that tag: its name in any case of ASCII letters, then
+// white space (a blank, tab, line feed, form feed or carriage return), "/"
+// or ">" ("</B >", "</a\n>", "</span class=x>", "<br/>", "<img src=x.jpg>").
+// An end tag is one up to its ">", attributes or none before it; a start tag
+// (of a line break or a picture, which have no end tag) counts from its name
+// on, as it always has. Where the text ends inside an end tag that is not
+// "</name>" as such, all that follows is that tag to a browser, and no other
+// such one is read whole (so a text of many of them is read once).
+template <std::size_t E, std::size_t S>
+bool holdsTagNamed(const QString& text, const std::u16string_view (&endNames)[E],
+                   const std::u16string_view (&startNames)[S]) {
+    constexpr qsizetype kLongestName = 4;
+    const QStringView view(text);
+    const qsizetype n = view.size();
+    HTMLTag tag;
+    bool unfinished = false;  // the text ends inside an end tag read before
+    char16_t name[kLongestName];
+    for (qsizetype at = view.indexOf(u'<'); at >= 0; at = view.indexOf(u'<', at + 1)) {
+        const bool end = at + 1 < n && view[at + 1] == u'/';
+        const qsizetype from = at + (end ? 2 : 1);
+        qsizetype to = from;
+        for (; to < n && to - from <= kLongestName; ++to) {
+            const char16_t c = view[to].unicode();
+            if (isHTMLTagSpace(c) || c == u'/' || c == u'>') break;
+            if (to - from < kLongestName) name[to - from] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+        }
+        if (to == from || to >= n || to - from > kLongestName) continue;
+        const QStringView named(name, to - from);
+        if (!end) {
+            if (isNameInList(named, startNames)) return true;
+            continue;
+        }
+        if (!isNameInList(named, endNames)) continue;
+        if (view[to] == u'>') return true;
+        if (unfinished) continue;
+        if (readHTMLTag(view, at, tag)) return true;
+        unfinished = true;
     }
     return false;
 }
@@ -73,9 +118,10 @@ QString sDecodedAsShown(QStringView text, bool* pSpellsNotForWords) {
 }
 
 bool bHasHTMLEndTag(const QString& sText) {
-    // Every tag looked for starts with "<" (notes are looked at for every
-    // record of an export).
-    return containsAnyOf(sText, u'<', {"</a>", "</p>", "</b>", "</i>", "</u>", "<br>", "<br/>", "</div>", "</span>"});
+    static constexpr std::u16string_view kEnds[] = {u"a", u"b", u"br", u"div", u"i", u"p", u"span", u"u"};
+    static constexpr std::u16string_view kStarts[] = {u"br"};
+    static_assert(isSortedNameList(kEnds));
+    return holdsTagNamed(sText, kEnds, kStarts);
 }
 
 bool bHasHTMLEntity(const QString& sText) {
@@ -83,22 +129,13 @@ bool bHasHTMLEntity(const QString& sText) {
 }
 
 bool bHasNoteMarkup(const QString& sText) {
-    const QStringView view(sText);
-    for (qsizetype at = view.indexOf(u'<'); at >= 0; at = view.indexOf(u'<', at + 1)) {
-        const QStringView rest = view.mid(at);
-        for (const char* end : {"</a>", "</p>", "</b>", "</i>", "</u>", "</s>", "</sub>", "</sup>", "</h1>", "</h2>",
-                                "</div>", "</span>"})
-            if (rest.startsWith(QLatin1String(end), Qt::CaseInsensitive)) return true;
-        // A line break or a picture has no end tag: its start tag, in any of
-        // the forms a browser reads ("<br>", "<br/>", "<br />", "<img src=...>").
-        for (const QLatin1String name : {QLatin1String("<br"), QLatin1String("<img")}) {
-            if (!rest.startsWith(name, Qt::CaseInsensitive) || rest.size() == name.size()) continue;
-            const QChar next = rest.at(name.size());
-            if (next == u'>' || next == u'/' || next == u' ' || next == u'\t' || next == u'\n' || next == u'\r')
-                return true;
-        }
-    }
-    return false;
+    // "</br>" is a line break to a browser, as "<br>" is; a line break or a
+    // picture has no end tag of its own.
+    static constexpr std::u16string_view kEnds[] = {u"a",  u"b", u"br", u"div", u"h1",  u"h2",  u"i",
+                                                    u"p",  u"s", u"span", u"sub", u"sup", u"u"};
+    static constexpr std::u16string_view kStarts[] = {u"br", u"img"};
+    static_assert(isSortedNameList(kEnds) && isSortedNameList(kStarts));
+    return holdsTagNamed(sText, kEnds, kStarts);
 }
 
 bool bSpellsControlCharacter(const QString& sText) {

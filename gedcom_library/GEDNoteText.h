@@ -8,16 +8,24 @@
 // Helpers the records use when they turn GEDCOM text into notes, captions and
 // picture links.
 
-// True when the text holds an HTML end tag or line break ("</a>", "</p>",
-// "</b>", "</i>", "</u>", "<br>", "<br/>", "</div>", "</span>"), in any case.
+// True when the text holds an HTML end tag of a, p, b, i, u, div or span, or
+// a line break ("</a>", "</b >", "<br>", "<br/>", "</br>"), in any of the
+// forms a browser reads as that tag: its name in any letter case, white
+// space (blanks, tabs, line feeds, form feeds, carriage returns), attributes
+// or a "/" before its ">" (a line break's start tag counts from its name
+// and what follows it).
 KINREAD_API bool bHasHTMLEndTag(const QString& sText);
 // True when the text holds one of the five XML entities, in any case.
 KINREAD_API bool bHasHTMLEntity(const QString& sText);
 // True when the text holds mark-up that a note's HTML holds wherever it
-// holds an element, in any case: an end tag of an element a note may hold
-// other than a line break or a picture ("</b>", "</sub>", "</h1>", ...), or
-// the start tag of a line break or a picture, which have no end tag ("<br>",
-// "<br/>", "<br />", "<img src=...>").
+// holds an element: an end tag of an element a note may hold other than a
+// picture ("</b>", "</sub>", "</h1>", ...), or the start tag of a line break
+// or a picture, which have no end tag ("<br>", "<br/>", "<br />", "<img
+// src=...>"); "</br>" is a line break too. Each in any of the forms a browser
+// reads as that tag: its name in any letter case, white space (blanks, tabs,
+// line feeds, form feeds, carriage returns), attributes or a "/" before its
+// ">" ("</b >", "</a\n>", "</span class=x>"); a start tag counts from its
+// name and the white space, "/" or ">" after it.
 KINREAD_API bool bHasNoteMarkup(const QString& sText);
 // A character that the words of a GEDCOM NOTE cannot stand for: a control
 // character other than a tab, a line feed and a carriage return (a NOTE

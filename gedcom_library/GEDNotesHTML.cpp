@@ -11,6 +11,7 @@
 #include "GEDStore.h"
 #include "GEDTagClass.h"
 #include "HTMLCharacterReferences.h"
+#include "HTMLTokens.h"
 #include "TextHelpers.h"
 
 QString sEncodeEventAttr(const QString& sValue) { return sEscapeXML(sValue); }
@@ -19,38 +20,55 @@ QString sDecodeEventAttr(const QString& sValue) { return sUnescapeXML(sValue); }
 
 namespace {
 
-// True when a "<" of the HTML begins mark-up as a browser reads it.
-bool holdsMarkup(QStringView html) {
-    for (qsizetype at = html.indexOf(u'<'); at >= 0; at = html.indexOf(u'<', at + 1))
-        if (beginsMarkup(html, at)) return true;
-    return false;
+// The stretches of text of HTML whose only mark-up is what a browser shows
+// nothing of (comments, bogus comments, "</>"), which together make the
+// text it shows; false when it holds a tag (or a tag it ends inside).
+bool textsAroundHiddenMarkup(QStringView html, QList<QStringView>& texts) {
+    qsizetype at = html.indexOf(u'<');
+    while (at >= 0 && !beginsMarkup(html, at)) at = html.indexOf(u'<', at + 1);
+    if (at < 0) {
+        texts.append(html);
+        return true;
+    }
+    HTMLTokenizer tokens(html);
+    HTMLToken token;
+    while (tokens.next(token)) {
+        if (token.kind == HTMLToken::Kind::Hidden) continue;
+        if (token.kind != HTMLToken::Kind::Text) return false;
+        texts.append(html.mid(token.from, token.to - token.from));
+    }
+    return true;
 }
 
 }  // namespace
 
 QString sNoteHTMLToGEDCOM(const QString& sHTML) {
-    if (holdsMarkup(sHTML)) return sHTML;
+    QList<QStringView> texts;
+    if (!textsAroundHiddenMarkup(sHTML, texts)) return sHTML;
     // The words a browser shows of it; a line feed or a carriage return that a
     // reference stands for is a blank there, where a NOTE's line feed is a
-    // line break.
-    const QStringView html(sHTML);
+    // line break. Each stretch of text is read on its own, as a browser
+    // reads it: a comment between "&am" and "p;" makes no reference.
     bool spelled = false;  // a reference stands for a character words cannot hold
-    const QString words = sDecodedAsShown(html, &spelled);
+    QString words;
+    for (const QStringView text : std::as_const(texts)) words += sDecodedAsShown(text, &spelled);
     if (!spelled) return bReadsAsHTML(words) ? sEscapeXML(words) : words;
     // HTML again, in the one form of it that reads back as this HTML: its
     // characters escaped, those words cannot hold spelled by reference.
     QString escaped;
-    escaped.reserve(html.size() + 16);
-    for (qsizetype at = 0; at < html.size();) {
-        QString character;
-        const qsizetype used =
-            html.at(at) == u'&' ? readHTMLReference(html, at, HTMLReferenceContext::Text, character) : 0;
-        if (used == 0) character = html.at(at);
-        for (const QChar c : std::as_const(character))
-            escaped += used && (bNotForWords(c) || c == u'\n' || c == u'\r')
-                           ? QStringLiteral("&#") + QString::number(c.unicode()) + u';'
-                           : sEscapeXML(QString(c));
-        at += std::max<qsizetype>(used, 1);
+    escaped.reserve(sHTML.size() + 16);
+    for (const QStringView html : std::as_const(texts)) {
+        for (qsizetype at = 0; at < html.size();) {
+            QString character;
+            const qsizetype used =
+                html.at(at) == u'&' ? readHTMLReference(html, at, HTMLReferenceContext::Text, character) : 0;
+            if (used == 0) character = html.at(at);
+            for (const QChar c : std::as_const(character))
+                escaped += used && (bNotForWords(c) || c == u'\n' || c == u'\r')
+                               ? QStringLiteral("&#") + QString::number(c.unicode()) + u';'
+                               : sEscapeXML(QString(c));
+            at += std::max<qsizetype>(used, 1);
+        }
     }
     return escaped;
 }

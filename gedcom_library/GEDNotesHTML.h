@@ -27,7 +27,8 @@ KINREAD_API QString sDecodeEventAttr(const QString& sValue);
 // (bReadsAsHTML) are written with the five references instead, so that they
 // keep their one level of escaping; where a reference stands for a character
 // that words cannot hold (bNotForWords), the HTML is written escaped with
-// that character spelled by a numeric reference. HTML with mark-up (a "<"
-// that begins a tag, an end tag or a comment; "3 < 4" holds none) is written
-// as it stands.
+// that character spelled by a numeric reference. HTML with a tag (a "<" that
+// begins a start or end tag; "3 < 4" holds none) is written as it stands;
+// mark-up a browser shows nothing of (a comment, a bogus comment) is no part
+// of the words of HTML that holds no tag.
 KINREAD_API QString sNoteHTMLToGEDCOM(const QString& sHTML);

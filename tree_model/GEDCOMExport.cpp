@@ -9,8 +9,7 @@
 #include "SVGBox.h"
 #include "SVGFamily.h"
 #include "SVGTree.h"
-#include "foundation/AppError.h"
-#include "foundation/HTMLParseClass.h"
+#include "foundation/HTMLTokens.h"
 #include "foundation/StringSets.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/WriteTextFile.h"
@@ -123,43 +122,48 @@ QString doubleDateAt(const QString& date) {
 
 // The notes' text, its lines joined, with its line breaks as line feeds and
 // nothing else as one: a line-break tag that a line feed follows ("<br/>",
-// "<br>", "<BR />") is taken out, and a line feed without one, which a
-// browser shows as a blank, is a blank. Each line feed of a NOTE is a line
+// "<br>", "<BR />", in any form a browser reads as one, white space and a
+// line feed inside it too) is taken out, and a line feed without one, which
+// a browser shows as a blank, is a blank. Each line feed of a NOTE is a line
 // break.
 QString lineBreaksAsLineFeeds(const QStringList& lines) {
     QString text = lines.join(u'\n');
     // A carriage return, alone or before a line feed, is a line feed to a browser.
     if (text.contains(u'\r')) text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    // Where each line-break tag that a line feed follows begins.
-    QList<qsizetype> tags;
+    // Where each line-break tag that a line feed follows begins and ends.
+    QList<std::pair<qsizetype, qsizetype>> tags;
+    HTMLTag tag;
     for (qsizetype at = text.indexOf(QLatin1String("<br"), 0, Qt::CaseInsensitive); at >= 0 && at + 3 < text.size();
          at = text.indexOf(QLatin1String("<br"), at + 1, Qt::CaseInsensitive)) {
         const QChar next = text.at(at + 3);
-        if (next != u'>' && next != u'/' && next != u' ' && next != u'\t') continue;
-        qsizetype end = at + 3;
-        while (end < text.size() && text.at(end) != u'>' && text.at(end) != u'<' && text.at(end) != u'\n') ++end;
-        if (end + 1 < text.size() && text.at(end) == u'>' && text.at(end + 1) == u'\n') tags.append(at);
+        if (!isHTMLTagSpace(next) && next != u'/' && next != u'>') continue;  // another name
+        // Where the text ends inside the tag, all that follows is that tag.
+        if (!readHTMLTag(text, at, tag)) break;
+        if (tag.end < text.size() && text.at(tag.end) == u'\n') tags.append({at, tag.end});
+        at = tag.end - 1;  // a "<br" in its attributes' values begins no tag
     }
     if (tags.isEmpty() && !text.contains(u'\n')) return text;
     QString out;
     out.reserve(text.size());
     qsizetype from = 0;
-    for (const qsizetype at : tags) {
+    for (const auto& [at, end] : tags) {
         out += QStringView(text).mid(from, at - from).toString().replace(u'\n', u' ');
-        from = text.indexOf(u'>', at) + 1;  // the line feed after it stays
         out += u'\n';
-        ++from;
+        from = end + 1;  // the line feed after it stands for it
     }
     out += QStringView(text).mid(from).toString().replace(u'\n', u' ');
     return out;
 }
 
-// The decoded value of one of an event element's attributes; `present`
-// tells an empty value from a missing one.
-QString eventAttr(const StringDict& attributes, const QString& name, bool* present = nullptr) {
-    const QString* value = attributes.find(name);
-    if (present) *present = value != nullptr;
-    return value ? sDecodeEventAttr(*value) : QString();
+// The decoded value of one of an event element's attributes (the first of
+// that name, as a browser keeps it); `present` tells an empty value from a
+// missing one.
+QString eventAttr(const QList<HTMLAttribute>& attributes, QStringView name, bool* present = nullptr) {
+    const auto named = std::find_if(attributes.cbegin(), attributes.cend(),
+                                    [name](const HTMLAttribute& a) { return a.name == name; });
+    const bool found = named != attributes.cend();
+    if (present) *present = found;
+    return found ? sDecodeEventAttr(named->value.toString()) : QString();
 }
 
 }  // namespace
@@ -289,44 +293,43 @@ void GEDCOMExport::WriteGEDCOMEvents(const QStringList& notes) {
     if (notes.isEmpty()) return;
     const QString text = lineBreaksAsLineFeeds(notes);
 
-    int entries = 0;
-    QList<QString> names;
-    QList<int> starts, lengths;
-    QList<StringDict> attributes;
-    // The parser lists tags up to the first "<" that begins none; a browser
-    // reads such a "<" ("3 < 4") as text, and so does the search for events,
-    // lest an event's end tag and the notes after it be taken for its text.
-    QString tags = text;
-    for (qsizetype at = tags.indexOf(u'<'); at >= 0; at = tags.indexOf(u'<', at + 1))
-        if (!beginsMarkup(tags, at)) tags[at] = u' ';
-    HTMLParseClass parser;
-    try {
-        parser.bParseHTML(tags, entries, names, starts, lengths, attributes);
-    } catch (const AppError&) {
-        // Mark-up the parser refuses (a repeated attribute) holds no event
-        // that can be read: the notes are written as they stand.
-        entries = 0;
-    }
-
-    // An event element: a div or span with a data-start attribute. Its end is
-    // its matching end tag; without one it runs to the end of the notes.
+    // An event element: a div or span with a data-start attribute, found as a
+    // browser reads the notes, so that whatever mark-up an event's text holds
+    // (a comment, an attribute without quotes or without a value, a "<" that
+    // begins no tag) ends neither the search nor the event early. Its end is
+    // its matching end tag, the elements of its name inside it counted;
+    // without one it runs to the end of the notes.
     struct Element {
-        int tag;
+        QList<HTMLAttribute> attributes;  // views into text
         qsizetype begin, innerBegin, innerEnd, end;  // 0-based positions in text
     };
-    auto isEventElement = [&](int i) {
-        return (names[i] == u"div" || names[i] == u"span") && lengths[i] > 0 && attributes[i].contains(QStringLiteral("data-start"));
-    };
     std::vector<Element> elements;
-    for (int i = 1; i <= entries && i < names.size(); ++i) {
-        if (!isEventElement(i)) continue;
-        Element e{i, starts[i] - 1, starts[i] - 1 + lengths[i], text.size(), text.size()};
-        const int j = parser.iFindEnd(i, names);
-        if (j > i && lengths[j] > 0) {
-            e.innerEnd = starts[j] - 1;
-            e.end = e.innerEnd + lengths[j];
+    if (text.contains(u'<')) {
+        // The spans and the divs open, each with the index of its event
+        // element, or -1 for one that is no event's.
+        std::vector<qsizetype> openSpans, openDivs;
+        HTMLTokenizer tokens(text, HTMLForeignContent::AsBrowser);
+        HTMLToken token;
+        while (tokens.next(token)) {
+            if (token.kind != HTMLToken::Kind::Tag) continue;
+            const HTMLTag& tag = tokens.tag();
+            std::vector<qsizetype>* open = tag.name == u"span" ? &openSpans : tag.name == u"div" ? &openDivs : nullptr;
+            if (!open) continue;
+            if (tag.isEnd) {
+                if (open->empty()) continue;
+                const qsizetype index = open->back();
+                open->pop_back();
+                if (index >= 0) {
+                    elements[std::size_t(index)].innerEnd = token.from;
+                    elements[std::size_t(index)].end = token.to;
+                }
+                continue;
+            }
+            const bool event = std::any_of(tag.attributes.cbegin(), tag.attributes.cend(),
+                                           [](const HTMLAttribute& a) { return a.name == u"data-start"; });
+            open->push_back(event ? qsizetype(elements.size()) : -1);
+            if (event) elements.push_back({tag.attributes, token.from, token.to, text.size(), text.size()});
         }
-        elements.push_back(e);
     }
 
     // Each event gets its own text; an event element nested in another is
@@ -340,7 +343,7 @@ void GEDCOMExport::WriteGEDCOMEvents(const QStringList& notes) {
             pos = std::min(nested.end, e.innerEnd);
         }
         if (pos < e.innerEnd) inner += QStringView(text).mid(pos, e.innerEnd - pos);
-        writeEvent(attributes[e.tag], inner);
+        writeEvent(e.attributes, inner);
     }
 
     // The notes without their event elements, each taken out with the blank
@@ -362,24 +365,24 @@ void GEDCOMExport::WriteGEDCOMEvents(const QStringList& notes) {
     WriteGEDCOMNote(rest, 1);
 }
 
-void GEDCOMExport::writeEvent(const StringDict& attributes, const QString& innerText) {
-    QString tag = eventAttr(attributes, QStringLiteral("data-gtag"));
-    if (!isTagWord(tag)) tag = control().CvtEventDescrToTag(eventAttr(attributes, QStringLiteral("data-event")));
+void GEDCOMExport::writeEvent(const QList<HTMLAttribute>& attributes, const QString& innerText) {
+    QString tag = eventAttr(attributes, u"data-gtag");
+    if (!isTagWord(tag)) tag = control().CvtEventDescrToTag(eventAttr(attributes, u"data-event"));
     if (!isTagWord(tag)) tag = QStringLiteral("EVEN");
 
     bool hasPayload = false;
-    const QString payload = eventAttr(attributes, QStringLiteral("data-gpayl"), &hasPayload);
+    const QString payload = eventAttr(attributes, u"data-gpayl", &hasPayload);
     if (hasPayload)
         writeValue(1, tag, payload);
     else
         writePlain(QStringLiteral("1 ") + tag);
 
-    QString date = eventAttr(attributes, QStringLiteral("data-start"));
+    QString date = eventAttr(attributes, u"data-start");
     if (date.size() >= 2 && date.startsWith(u'{') && date.endsWith(u'}')) date = date.mid(1, date.size() - 2);
     writeDate(2, date);
 
     bool hasType = false;
-    const QString type = eventAttr(attributes, QStringLiteral("data-gtype"), &hasType);
+    const QString type = eventAttr(attributes, u"data-gtype", &hasType);
     if (hasType) writeValue(2, QStringLiteral("TYPE"), type);
     WriteGEDCOMNote(innerText, 2);
 }
@@ -400,6 +403,11 @@ void GEDCOMExport::WriteGEDCOMNote(const QString& sText, int iLevel) {
     // A paragraph of white space shows nothing; a no-break space is shown.
     const auto isWhite = [](QChar c) { return c.isSpace() && c != QChar::Nbsp; };
     const auto isBlankOrLineFeed = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; };
+    // Empty lines that lead the next paragraph written: those of a paragraph
+    // that shows nothing but white space (comments alone, a reference to a
+    // blank or a carriage return), and the blank line after it, as of a line
+    // of blanks.
+    qsizetype carried = 0;
     // A NOTE is read back on its own: an element open across a blank line
     // keeps its parts in one NOTE.
     for (QString paragraph : splitNoteAtBlankLines(text)) {
@@ -415,6 +423,7 @@ void GEDCOMExport::WriteGEDCOMNote(const QString& sText, int iLevel) {
                 ++emptyLines;
                 lead = q + 1;
             }
+        emptyLines += carried;
         paragraph.replace(0, lead, QString(emptyLines, u'\n'));
         qsizetype blanks = 0;
         while (paragraph.at(blanks) == u' ') ++blanks;
@@ -422,7 +431,13 @@ void GEDCOMExport::WriteGEDCOMNote(const QString& sText, int iLevel) {
         // GEDCOM notes are plain text: a paragraph without mark-up is written
         // as its words, in a form that the GEDCOM library reads back as the
         // paragraph's HTML.
-        writeValue(iLevel, QStringLiteral("NOTE"), sNoteHTMLToGEDCOM(paragraph));
+        const QString value = sNoteHTMLToGEDCOM(paragraph);
+        if (std::all_of(value.cbegin(), value.cend(), isWhite)) {
+            carried = emptyLines + 2;
+            continue;
+        }
+        carried = 0;
+        writeValue(iLevel, QStringLiteral("NOTE"), value);
     }
 }
 

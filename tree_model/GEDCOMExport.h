@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "foundation/OrderedDict.h"
+#include "foundation/HTMLTokens.h"
 
 class GEDControlClass;
 class SVGBox;
@@ -39,7 +39,7 @@ private:
     // The events held as mark-up in a record's notes, then the rest of the notes.
     void WriteGEDCOMEvents(const QStringList& notes);
     // One event element (its attributes and inner text) as an event structure.
-    void writeEvent(const StringDict& attributes, const QString& innerText);
+    void writeEvent(const QList<HTMLAttribute>& attributes, const QString& innerText);
     // Paragraphs (parts between blank lines) as NOTE structures at iLevel.
     void WriteGEDCOMNote(const QString& sText, int iLevel);
     // A tag with a value: "@" doubled, line breaks as CONT lines, long lines

@@ -7,18 +7,24 @@
 //
 // The first byte picks:
 // - bit 0: note mode (a person's and a family's notes are the note) or event
-//   mode (the note is the text of their dated birth and marriage);
+//   mode (the note is the text of their dated birth and marriage); in event
+//   mode, bit 4: the note stands inside and around event elements (the
+//   birth's text, a death after it, then the note again outside events; the
+//   marriage's, a divorce, the note);
 // - bit 1: the file is read as this program's or as another program's;
 // - bit 2: the note is what the note sanitizer keeps of the rest of the
 //   bytes (UTF-8), or of a note that the rest of the bytes put together from
 //   the pieces notes are made of: words, blanks, "@", named and numeric
 //   references (with and without ";"), the kept elements with their
-//   attributes, line breaks and blank lines as the notes editor writes them
-//   (also inside an element), and the image dialog's picture;
+//   attributes, also without quotes or without a value, end tags with white
+//   space, attributes or "/" before their ">", comments, line breaks and
+//   blank lines as the notes editor writes them (also inside an element),
+//   and the image dialog's picture;
 // - bit 3, for a note put together so: the note as the editors write it
 //   (line breaks "<br/>", the picture "<img .../>"), not as the sanitizer
 //   writes it again; one that a browser would not read as written (an
-//   unknown tag, a paragraph a heading closes) is passed over.
+//   unknown tag, a paragraph a heading closes), alone or in an event's
+//   element, is passed over.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +63,16 @@ const char16_t* const kAddresses[] = {u"http://x.org/", u"x.jpg", u"$key/a b.jpg
                                       u"mailto:a@b.org", u"Caf&eacute;.png", u"@x@", u"a&quot;b'c.jpg"};
 const char16_t* const kAlts[] = {u"x", u"Caf&eacute; &quot;x&quot;", u"", u"a 'b' &amp; c", u"@"};
 const char16_t* const kOddments[] = {u"&", u"<", u" < ", u"3<5", u"@@", u"<br />", u"\t", u"&#13", u"&#"};
+// Addresses a browser reads the same without quotes.
+const char16_t* const kBareAddresses[] = {u"http://x.org/", u"x.jpg", u"$key/a.jpg", u"http://x.org/?a=1&amp;b=2",
+                                          u"mailto:a@b.org", u"Caf&eacute;.png", u"@x@"};
+// What follows an end tag's name, each read by a browser as its end.
+const char16_t* const kEndTagEnds[] = {u">", u">", u" >", u"\n>", u"\t>", u"\r\n>", u"/>", u" class=\"x\">",
+                                       u" a=b />"};
+// Comments, with and without mark-up in them, and what a browser passes
+// over as one.
+const char16_t* const kComments[] = {u"<!-- w -->", u"<!---->", u"<!-- </span></div> -->", u"<!-- <b>x -->",
+                                     u"<!--a\n\nb-->", u"<!-- &amp; --!>", u"<?x?>", u"</ x>"};
 const char16_t* const kInline[] = {u"b", u"i", u"u", u"s", u"sub", u"sup", u"span"};
 const char16_t* const kBlock[] = {u"h1", u"h2", u"p", u"div"};
 
@@ -73,20 +89,35 @@ QString quoted(const QString& value) {
                                  : u'\'' + value + u'\'';
 }
 
+// An attribute's value between quotes, or without them or without a value
+// as a browser reads one too.
+QString attributeValue(Choices& c, const QString& quotedValue, const QString& bare) {
+    switch (c.below(4)) {
+    case 0: return u'=' + bare;
+    case 1: return QString();
+    default: return u'=' + quotedValue;
+    }
+}
+
 QString startTag(Choices& c, const QString& name) {
     if (name == u"a")
-        return QStringLiteral("<a href=") + quoted(QString::fromUtf16(c.pick(kAddresses))) +
-               (c.below(2) ? QStringLiteral(" target='_blank'>") : QStringLiteral(">"));
-    if (name == u"p" && c.below(2)) return QStringLiteral("<p align='center'>");
+        return QStringLiteral("<a href") +
+               attributeValue(c, quoted(QString::fromUtf16(c.pick(kAddresses))), QString::fromUtf16(c.pick(kBareAddresses))) +
+               (c.below(2) ? QStringLiteral(" target") + attributeValue(c, QStringLiteral("'_blank'"), QStringLiteral("_blank")) + u'>'
+                           : QStringLiteral(">"));
+    if (name == u"p" && c.below(2))
+        return QStringLiteral("<p align") + attributeValue(c, QStringLiteral("'center'"), QStringLiteral("center")) + u'>';
     return u'<' + name + u'>';
 }
+
+QString endTag(Choices& c, const QString& name) { return QStringLiteral("</") + name + QString::fromUtf16(c.pick(kEndTagEnds)); }
 
 // A note put together from the pieces the bytes choose.
 QString madeNote(Choices& c) {
     QString note;
     QStringList open;
     for (int pieces = 0; c.more() && pieces < 48; ++pieces) {
-        switch (c.below(16)) {
+        switch (c.below(18)) {
         case 0: case 1: case 2: note += word(c); break;
         case 3: note += u' '; break;
         case 4: note += QString::fromUtf16(c.pick(kNamed)); break;
@@ -98,21 +129,25 @@ QString madeNote(Choices& c) {
             break;
         }
         case 8: case 9:
-            if (!open.isEmpty()) note += QStringLiteral("</") + open.takeLast() + u'>';
+            if (!open.isEmpty()) note += endTag(c, open.takeLast());
             break;
         case 10: note += QStringLiteral("<br/>\n"); break;
         case 11: note += QStringLiteral("<br/>\n<br/>\n"); break;
         case 12:
-            // The image dialog's picture.
-            note += QStringLiteral("<img src=") + quoted(QString::fromUtf16(c.pick(kAddresses))) +
-                    QStringLiteral(" alt=") + quoted(QString::fromUtf16(c.pick(kAlts))) +
-                    QStringLiteral(" width='300'/>");
+            // The image dialog's picture, its values also without quotes
+            // and its alt without a value.
+            note += QStringLiteral("<img src") +
+                    attributeValue(c, quoted(QString::fromUtf16(c.pick(kAddresses))), QString::fromUtf16(c.pick(kBareAddresses))) +
+                    QStringLiteral(" alt") + attributeValue(c, quoted(QString::fromUtf16(c.pick(kAlts))), QStringLiteral("x")) +
+                    QStringLiteral(" width") + attributeValue(c, QStringLiteral("'300'"), QStringLiteral("300")) +
+                    (c.below(2) ? QStringLiteral("/>") : QStringLiteral(" />"));
             break;
         case 13: note += QStringLiteral("@") + word(c) + u'@'; break;
         case 14: note += QString::fromUtf16(c.pick(kOddments)); break;
         case 15: note += QStringLiteral("<a href=") + quoted(QString::fromUtf16(c.pick(kAddresses))) + u'>' + word(c) +
-                         QStringLiteral("</a>");
+                         endTag(c, QStringLiteral("a"));
             break;
+        case 16: case 17: note += QString::fromUtf16(c.pick(kComments)); break;
         }
     }
     while (!open.isEmpty()) note += QStringLiteral("</") + open.takeLast() + u'>';
@@ -124,7 +159,9 @@ QString madeNote(Choices& c) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::app();
     if (size < 1) return 0;
-    const auto mode = data[0] & 1 ? NoteRoundTrip::Mode::Event : NoteRoundTrip::Mode::Note;
+    const auto mode = !(data[0] & 1) ? NoteRoundTrip::Mode::Note
+                      : data[0] & 16  ? NoteRoundTrip::Mode::Events
+                                      : NoteRoundTrip::Mode::Event;
     const bool ownFile = !(data[0] & 2);
     QString note;
     if (data[0] & 4) {
@@ -140,14 +177,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // (no unknown tag, no block it closes itself), as the sanitizer
         // would show it.
         if (ShownNotes::of(sanitized) != ShownNotes::of(note)) return 0;
+        // So too in an event's element: a note that ends inside a tag ("<aa")
+        // takes the element's end tag into that tag there.
+        if (mode != NoteRoundTrip::Mode::Note) {
+            const QString element = NoteRoundTrip::eventElement(QStringLiteral("Born at ") + note, false);
+            if (ShownNotes::of(safeNoteMarkup(element, unsafe)) != ShownNotes::of(element)) return 0;
+        }
     } else {
         note = sanitized;
     }
     if (NoteRoundTrip::holdsEventElement(note)) return 0;
-    const QString fault = NoteRoundTrip(fuzz::scratch().path(), mode, ownFile).fault(note);
+    // What stays different inside and around events: a line break the note
+    // ends in shows as an empty line before the events read back.
+    if (mode == NoteRoundTrip::Mode::Events && NoteRoundTrip::endsInLineBreakTag(note)) return 0;
+    // A dated event's div that comes back a span is what stays different.
+    NoteRoundTrip roundTrip(fuzz::scratch().path(), mode, ownFile);
+    roundTrip.setEventKindAside();
+    const QString fault = roundTrip.fault(note);
     if (fault.isEmpty()) return 0;
     std::fprintf(stderr, "fuzz_note_gedcom: %s mode, %s file\nnote: %s\n%s\n",
-                 mode == NoteRoundTrip::Mode::Event ? "event" : "note", ownFile ? "own" : "another program's",
+                 mode == NoteRoundTrip::Mode::Note    ? "note"
+                 : mode == NoteRoundTrip::Mode::Event ? "event"
+                                                      : "events",
+                 ownFile ? "own" : "another program's",
                  note.toUtf8().constData(), fault.toUtf8().constData());
     std::abort();
 }

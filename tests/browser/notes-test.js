@@ -123,11 +123,60 @@ function newPiece() {
 }
 
 // The notes take a piece for HTML when it holds an end tag of an element a
-// note may hold, a line break or a picture, or one of the five XML
-// references, in any letter case, or a numeric reference to a control
+// note may hold (or "</br>"), a line break or a picture, or one of the five
+// XML references, in any letter case, or a numeric reference to a control
 // character other than a tab, a line feed and a carriage return; any other
-// piece is text.
-const hasEndTag = (text) => /<\/(a|p|b|i|u|s|sub|sup|h1|h2|div|span)>|<(br|img)[ \t\n\r\/>]/i.test(text);
+// piece is text. An end tag is read as a browser reads one: its name, then
+// white space, "/" or ">", and attributes or none up to its ">"; where the
+// text ends inside one not written "</name>", no later one is read whole. A
+// line break's or a picture's start tag counts from its name on.
+const END_NAMES = new Set(['a', 'b', 'br', 'div', 'h1', 'h2', 'i', 'p', 's', 'span', 'sub', 'sup', 'u']);
+const isTagSpace = (c) => c === ' ' || c === '\t' || c === '\n' || c === '\f' || c === '\r';
+// True when the tag whose name ends at `p` has its ">", its attributes read
+// as a browser reads them.
+function tagEnds(text, p) {
+    const n = text.length;
+    for (;;) {
+        while (p < n && (isTagSpace(text[p]) || text[p] === '/')) ++p;
+        if (p >= n) return false;
+        if (text[p] === '>') return true;
+        ++p;  // the first character belongs to the name, an "=" too
+        while (p < n && !isTagSpace(text[p]) && text[p] !== '/' && text[p] !== '>' && text[p] !== '=') ++p;
+        while (p < n && isTagSpace(text[p])) ++p;
+        if (p >= n || text[p] !== '=') continue;
+        ++p;
+        while (p < n && isTagSpace(text[p])) ++p;
+        if (p >= n) return false;
+        if (text[p] === '"' || text[p] === "'") {
+            const close = text.indexOf(text[p], p + 1);
+            if (close < 0) return false;
+            p = close + 1;
+        } else {
+            while (p < n && !isTagSpace(text[p]) && text[p] !== '>') ++p;
+        }
+    }
+}
+function hasEndTag(text) {
+    let unfinished = false;
+    for (let at = text.indexOf('<'); at >= 0; at = text.indexOf('<', at + 1)) {
+        const end = text[at + 1] === '/';
+        const from = at + (end ? 2 : 1);
+        let to = from;
+        while (to < text.length && to - from <= 4 && !isTagSpace(text[to]) && text[to] !== '/' && text[to] !== '>') ++to;
+        if (to === from || to >= text.length || to - from > 4) continue;
+        const name = text.slice(from, to).replace(/[A-Z]/g, (c) => c.toLowerCase());
+        if (!end) {
+            if (name === 'br' || name === 'img') return true;
+            continue;
+        }
+        if (!END_NAMES.has(name)) continue;
+        if (text[to] === '>') return true;
+        if (unfinished) continue;
+        if (tagEnds(text, to)) return true;
+        unfinished = true;
+    }
+    return false;
+}
 const spellsControl = (text) => Array.from(text.matchAll(/&#(?:[xX]([0-9a-fA-F]+)|([0-9]+))/g), (m) =>
     (m[1] !== undefined ? parseInt(m[1], 16) : parseInt(m[2], 10))).some((code) =>
     (code > 0 && code < 0x20 && code !== 9 && code !== 10 && code !== 13) || code === 0xFFFE || code === 0xFFFF);

@@ -432,16 +432,20 @@ TEST_F(RoundTripTest, EveryRealFileReadsAsBeforeButWhereTheRoundTripChangesItOnP
     EXPECT_EQ(unexplained.size(), 0) << unexplained.mid(0, 30).join(u'\n').toStdString();
 }
 
-// The note through the GEDCOM round trip as a person's and a family's notes
-// and as their dated birth's and marriage's text, in a file read as this
-// program's and as another program's (see NoteRoundTrip).
+// The note through the GEDCOM round trip as a person's and a family's notes,
+// as their dated birth's and marriage's text, and inside and around event
+// elements, in a file read as this program's and as another program's (see
+// NoteRoundTrip).
 static void expectRoundTrips(const char* what, const QString& note) {
     ASSERT_FALSE(NoteRoundTrip::holdsEventElement(note)) << what;
     QTemporaryDir dir;
-    for (const auto mode : {NoteRoundTrip::Mode::Note, NoteRoundTrip::Mode::Event})
+    for (const auto mode : {NoteRoundTrip::Mode::Note, NoteRoundTrip::Mode::Event, NoteRoundTrip::Mode::Events})
         for (const bool ownFile : {true, false})
             EXPECT_EQ(NoteRoundTrip(dir.path(), mode, ownFile).fault(note), QString())
-                << what << (mode == NoteRoundTrip::Mode::Event ? ", event" : ", note")
+                << what
+                << (mode == NoteRoundTrip::Mode::Note    ? ", note"
+                    : mode == NoteRoundTrip::Mode::Event ? ", event"
+                                                         : ", inside and around events")
                 << (ownFile ? ", own file" : ", another program's file");
 }
 
@@ -486,6 +490,32 @@ TEST(NoteRoundTripCases, NotesReadBackAsTheTreeShowedThem) {
 
         {"a line feed where a browser shows a blank", "ab\ncd &amp; <b>e\nf</b>"},
         {"a line break written \"<br>\" before a line feed", "&apos; &notin;<br>\na"},
+
+        // Mark-up a browser reads that ended the search for events: the
+        // event's end tag and the events and notes after it were taken for
+        // its text.
+        {"a comment holding an end tag", "one <!-- a </span></div> b --> <b>two</b>"},
+        {"attributes without quotes", "<a href=http://x.org/a.html target=_blank>link</a> <p align=center>x</p>"},
+        {"attributes without a value", "<img src=x.jpg alt width=300> <a href>here</a>"},
+        // End tags a browser reads, with white space or attributes before
+        // their ">": the only mark-up of the note, they made it text.
+        {"an end tag with a blank before its \">\"", "<a href=\"http://x.org/\">link</a >"},
+        {"an end tag with a line feed or a tab before its \">\"", "<b>bold</b\n> and <i>it</i\t>"},
+        {"an end tag with a carriage return, attributes or \"/\" before its \">\"",
+         "<u>x</u\r> <s>y</s class=\"q\"> H<sub>2</sub/>O"},
+        {"a line break with a line feed in it", "one<br\n>two"},
+        // Found by fuzz_note_gedcom: a paragraph of a comment alone, which
+        // shows nothing, lost the empty lines it stood among.
+        // Found by fuzz_note_gedcom: the empty lines a note ends in show
+        // nothing where it ends the tree's notes, and none come back before
+        // the events where the notes read back hold it first.
+        {"empty lines and a tab at the end", "<b>x</b><br/>\n<br/>\n\t<br/>\n<br/>\n"},
+        // Found by fuzz_note_gedcom: so did one of a reference to a carriage
+        // return, which shows as a blank.
+        {"a reference to a carriage return alone between blank lines", "a<br/>\n<br/>\n&#13<br/>\n<br/>\n<i>b</i>"},
+        {"a comment alone between blank lines",
+         "<a href='@x@'>;</a a=b />&nbsp;<br/>\n<br/>\n<!--a\n\nb-->\t<br/>\n<br/>\n<img src='mailto:a@b.org' alt "
+         "width='300' />"},
     };
     for (const Case& c : cases) expectRoundTrips(c.what, c.note);
 }
@@ -502,6 +532,9 @@ TEST(NoteRoundTripCases, AnEventsDivAroundTextWithoutMarkupComesBackASpan) {
     const QList<std::pair<const char*, QString>> cases = {
         {"references to controls and a \"<\" that begins no tag", "&#&#3<5 x&#1;y"},
         {"a \"<\" that begins no tag", "3 < 4"},
+        // Found by fuzz_note_gedcom: the text's "<" are line breaks at its
+        // end alone, which the export does not write.
+        {"empty lines after a \"<\" spelled by reference", "a\"\u4e2d\"aa   &lt; <br>\n<br>\n<br>\n<br>\n<br>\n<br>\n"},
     };
     QTemporaryDir dir;
     for (const auto& [what, note] : cases) {
@@ -521,7 +554,40 @@ TEST(NoteRoundTripCases, AnEventsDivAroundTextWithoutMarkupComesBackASpan) {
                          asSpans(fault.mid(expected + expectedMark.size(), found - expected - expectedMark.size())) ==
                              asSpans(fault.mid(found + foundMark.size()))))
                 << what << ": " << fault.toStdString();
+            // So it is inside and around events, the kind set aside, all
+            // three round trips through.
+            NoteRoundTrip aroundEvents(dir.path(), NoteRoundTrip::Mode::Events, ownFile);
+            aroundEvents.setEventKindAside();
+            EXPECT_EQ(aroundEvents.fault(note), QString()) << what;
         }
+    }
+}
+
+// What stays different: the round trip puts a record's notes before its
+// events, a blank line between them. A line break the notes end in, written
+// as a tag that no line feed follows, showed nothing where it ended the
+// notes, after the events; read back, it stands before the events and shows
+// as one more empty line. Found by fuzz_note_gedcom, which passes over such
+// notes inside and around events.
+TEST(NoteRoundTripCases, ALineBreakTheNotesEndInShowsBeforeTheEventsReadBack) {
+    const QString note = QStringLiteral("<b>x</b><br />");
+    ASSERT_TRUE(NoteRoundTrip::endsInLineBreakTag(note));
+    ASSERT_FALSE(NoteRoundTrip::endsInLineBreakTag(QStringLiteral("<b>x</b><br />\n")));
+    QTemporaryDir dir;
+    for (const bool ownFile : {true, false}) {
+        const QString fault = NoteRoundTrip(dir.path(), NoteRoundTrip::Mode::Events, ownFile).fault(note);
+        const QString expectedMark = QStringLiteral("\nexpected:\n"), foundMark = QStringLiteral("\nfound:\n");
+        const qsizetype expectedAt = fault.indexOf(expectedMark), foundAt = fault.indexOf(foundMark);
+        ASSERT_TRUE(expectedAt >= 0 && foundAt > expectedAt) << fault.toStdString();
+        // What was found is what was expected with one line break more, right
+        // before the birth.
+        QStringList expected =
+            fault.mid(expectedAt + expectedMark.size(), foundAt - expectedAt - expectedMark.size()).split(u'\n');
+        const QStringList found = fault.mid(foundAt + foundMark.size()).split(u'\n');
+        const qsizetype birth = expected.indexOf(QRegularExpression(QStringLiteral("  <div data-event=\\[Born\\].*")));
+        ASSERT_GE(birth, 0) << fault.toStdString();
+        expected.insert(birth, QStringLiteral("  <br>"));
+        EXPECT_EQ(found, expected) << (ownFile ? "own file" : "another program's file");
     }
 }
 
@@ -596,6 +662,60 @@ TEST_F(RoundTripTest, MarkupReferencesAndAtSignsComeBackAsShown) {
         ASSERT_TRUE(personOf(other, key));
         if (c.tooltip.isEmpty()) EXPECT_EQ(personOf(other, key)->GetNotes(), expected);
     }
+}
+
+// End tags written with white space before their ">" are end tags to a
+// browser, and to the notes read from a GEDCOM file: in another program's
+// file (a NOTE continued on a CONT line right after a tag's name, a blank, a
+// tab, "/" or attributes before the ">") and in a file this program wrote of
+// a tree whose long paragraph without blanks the tree file's own line cut
+// broke right after an end tag's name. The notes show their mark-up, from the
+// first file and after the round trip, not the mark-up as text.
+TEST_F(RoundTripTest, EndTagsWithWhiteSpaceBeforeTheirEndAreMarkUp) {
+    struct Case {
+        const char* what;
+        QByteArray note;  // the NOTE lines' values, CONT lines after the first
+        QString notes;    // the notes of the tree read
+    };
+    const QList<Case> cases = {
+        {"a link's end tag continued on a CONT line", "<a href=\"http://x.org/\">link</a\n2 CONT > here",
+         "<a href=\"http://x.org/\">link</a> here"},
+        {"a blank, a tab, \"/\" and attributes before the end", "<b>bold</b >, <i>it</i\t>, <u>u</u/>, <s>s</s x=\"y\">",
+         "<b>bold</b>, <i>it</i>, <u>u</u>, <s>s</s>"},
+        {"an end tag of a line break", "one</br>two", "one<br>two"},
+    };
+    QByteArray ged = "0 HEAD\n1 SOUR OTHER\n1 CHAR UTF-8\n";
+    for (qsizetype i = 0; i < cases.size(); ++i)
+        ged += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME Ann /Lee/\n1 NOTE " + cases[i].note + "\n";
+    // The paragraph the tree file's line cut breaks after "</a": no blank
+    // stands in it, which the cut would take first (the tooltip has blanks
+    // where the references stand).
+    const QByteArray words = (QByteArray(45, 'x') + "&#32;").repeated(1300);
+    const QByteArray link = "<b>bold</b>";
+    ged += "0 @L@ INDI\n1 NAME Long /Lee/\n1 NOTE " + words + "\n2 CONC " + link + QByteArray(2000, 'y') + "\n0 TRLR\n";
+    const QString gedcom = dir.filePath(QStringLiteral("other.ged"));
+    QFile file(gedcom);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ged);
+    file.close();
+
+    SVGTree first, back;
+    browseAndExport(gedcom, first);
+    roundTrip(first, back, QStringLiteral("back.ged"));
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const QString key = QStringLiteral("I%1").arg(i);
+        ASSERT_TRUE(personOf(first, key) && personOf(back, key));
+        EXPECT_EQ(personOf(first, key)->GetNotes(), QStringList{cases[i].notes});
+        EXPECT_EQ(personOf(back, key)->GetNotes(), QStringList{cases[i].notes});
+    }
+    ASSERT_TRUE(personOf(first, "L") && personOf(back, "L"));
+    const QStringList lines = personOf(first, "L")->GetNotes();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(">bold</b"))) << lines[0].right(40).toStdString();
+    const QString expected = QString::fromUtf8(words + link) + QString(2000, u'y');
+    EXPECT_EQ(ShownNotes::of(lines.join(u'\n')), ShownNotes::of(expected));
+    EXPECT_EQ(ShownNotes::of(personOf(back, "L")->GetNotes().join(u'\n')), ShownNotes::of(expected));
 }
 
 // Notes and tooltips of another program's file, read by the GEDCOM browser

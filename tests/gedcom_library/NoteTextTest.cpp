@@ -17,19 +17,61 @@ TEST(NoteText, PlainTextIsEscapedAndHtmlKept) {
         {"a <b> b", "a &lt;b&gt; b"},
         {"1 < 2 \"quoted\" 'single'", "1 &lt; 2 &quot;quoted&quot; &apos;single&apos;"},
         {"&QUOT;already&QUOT;", "&QUOT;already&QUOT;"},
+        // An end tag with white space or attributes before its ">" is one.
+        {"<i>it</i >, <a href=\"x.html\">link</a\n>", "<i>it</i>, <a href=\"x.html\">link</a>"},
+        {"one</br>two", "one<br>two"},
         {"", ""},
     };
     for (const auto& [text, html] : cases)
         EXPECT_EQ(sNoteTextToHTML(q(text)), q(html)) << text;
     const std::pair<const char*, bool> endTags[] = {
         {"x</SPAN>", true}, {"x<br/>", true}, {"<BR>", true}, {"<b>a</b", false}, {"<p>open only", false},
-        {"< /b>", false}, {"<<</i>", true}, {"</a", false}, {"a</div >", false}, {"", false},
+        {"< /b>", false}, {"<<</i>", true}, {"</a", false}, {"a</div >", true}, {"a</br>", true}, {"a<br\n/>", true},
+        {"</sub>", false}, {"", false},
     };
     for (const auto& [text, holds] : endTags) EXPECT_EQ(bHasHTMLEndTag(q(text)), holds) << text;
     const std::pair<const char*, bool> entities[] = {
         {"a &Gt; b", true}, {"&nbsp;", false}, {"&&&amp", false}, {"&&APOS;", true}, {"& lt;", false}, {"", false},
     };
     for (const auto& [text, holds] : entities) EXPECT_EQ(bHasHTMLEntity(q(text)), holds) << text;
+}
+
+// Note mark-up is read in every form a browser reads as that tag: an end tag
+// with white space, attributes or "/" before its ">", a line break or a
+// picture likewise, in any letter case. An end tag the text ends inside, a
+// name that only begins like one, or white space before the name is text; a
+// line break's or a picture's start tag counts from its name on.
+TEST(NoteText, NoteMarkupInEveryFormABrowserReads) {
+    const std::pair<const char*, bool> cases[] = {
+        {"x</b>", true},
+        {"x</B >", true},
+        {"x</i\t>", true},
+        {"x</a\n>", true},
+        {"x</u\r\n>", true},
+        {"x</s\f>", true},
+        {"x</span class=\"a>b\">", true},
+        {"H<sub>2</sub/>O", true},
+        {"<h1>T</H1  />", true},
+        {"a</br>b", true},
+        {"a<BR\n>b", true},
+        {"<img\fsrc=x.jpg>", true},
+        {"<IMG SRC='a>b.jpg'>", true},
+        {"x</b", false},
+        {"x</b title=\"y>", false},
+        {"<img src=x.jpg", true},
+        {"x</ b>", false},
+        {"x< /b>", false},
+        {"x</bx>", false},
+        {"x</em >", false},
+        {"a<bra>b", false},
+        {"x</img>", false},
+        {"<b>open only", false},
+        {"", false},
+    };
+    for (const auto& [text, holds] : cases) {
+        EXPECT_EQ(bHasNoteMarkup(q(text)), holds) << text;
+        EXPECT_EQ(bReadsAsHTML(q(text)), holds) << text;
+    }
 }
 
 // Tooltips: what a browser reads as mark-up goes, text that only looks like

@@ -15,10 +15,10 @@
 // browser lays it out (a run of blanks, tabs, line feeds and carriage returns
 // is one blank, none at the start of a line), and between them each tag with
 // its name and its attributes, by name, their values read as a browser reads
-// them. A line break, a paragraph, a heading and a div begin a line; "<br>"
-// and "<br/>" are the same tag. The line breaks and white space the notes
-// begin and end in show nothing, nor those an event's text (a span or div
-// with data-start) begins and ends in.
+// them; a comment shows nothing. A line break, a paragraph, a heading and a
+// div begin a line; "<br>" and "<br/>" are the same tag. The line breaks and
+// white space the notes begin and end in show nothing, nor those an event's
+// text (a span or div with data-start) begins and ends in.
 //
 // The notes are read as the chart's file holds them: the characters XML does
 // not allow are U+FFFD there, and a NUL in text is dropped, as a browser
@@ -110,6 +110,8 @@ private:
     }
 
     void add(const HTMLPiece& piece) {
+        // A comment, and what a browser passes over as one, shows nothing.
+        if (piece.kind == HTMLToken::Kind::Hidden) return;
         if (piece.kind != HTMLToken::Kind::Tag) {
             for (const QChar c : decodeHTMLReferences(piece.text, HTMLReferenceContext::Text)) {
                 if (c == QChar(0)) continue;
@@ -128,8 +130,9 @@ private:
             lineStart_ = false;
         }
         flush();
+        // A browser passes over an end tag's attributes.
         QStringList attributes;
-        for (const HTMLAttribute& a : piece.attributes)
+        for (const HTMLAttribute& a : piece.isEnd ? QList<HTMLAttribute>() : piece.attributes)
             attributes << a.name + QStringLiteral("=[") +
                               decodeHTMLReferences(a.value, HTMLReferenceContext::Attribute) + u']';
         std::sort(attributes.begin(), attributes.end());

@@ -6,8 +6,11 @@
 #include <emmintrin.h>
 #endif
 
+#include <QFile>
+
 #include "AppError.h"
 #include "GEDControlClass.h"
+#include "GEDCutCharacters.h"
 #include "GEDDocClass.h"
 #include "GEDEventTable.h"
 #include "GEDStore.h"
@@ -29,12 +32,44 @@ GEDLoader::GEDLoader(GEDControlClass& control)
     for (short tag = 1; tag < GEDTag::Count; ++tag) eventTags[static_cast<std::size_t>(tag)] = bIsEventTag(tag);
 }
 
+// Opens `into` on the file's bytes with the characters that a cut at a CONC
+// line parted joined again; false, and `into` left alone, when the file has
+// none or cannot be read again.
+bool GEDLoader::openJoined(const QString& sFile, ReadTextFile& into) {
+    QFile file(sFile);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || GEDCutCharacters::join(bytes) == 0) return false;
+    into.OpenBytes(bytes, sFile);
+    return true;
+}
+
+// True when the header at the start of the file declares UTF-8.
+bool GEDLoader::declaresUtf8(const QString& sFile) {
+    // A header runs to a few hundred bytes; one past this declares nothing.
+    constexpr qint64 kHeaderBytes = 64 * 1024;
+    QFile file(sFile);
+    return file.open(QIODevice::ReadOnly) && GEDCutCharacters::headerDeclaresUtf8(file.read(kHeaderBytes));
+}
+
 std::shared_ptr<GEDDocClass> GEDLoader::load(const QString& sFile) {
-    ReadTextFile reader;
-    reader.OpenFile(sFile);
-    const QString readerCharset = reader.GetCharset();
+    ReadTextFile fileReader;
+    fileReader.OpenFile(sFile);
+    // A file that a writer cut into CONC lines by bytes, through characters,
+    // is UTF-8 only once the pieces of each cut character are joined. Read as
+    // ANSI for that, though its header declares UTF-8, it is read joined when
+    // that makes it UTF-8. One with a UTF-8 mark is read joined from its first
+    // line that is not UTF-8 on (see below). Anything else reads as it stands.
+    ReadTextFile joinedReader;
+    ReadTextFile* reader = &fileReader;
+    bool joinTried = false;
+    if (fileReader.GetCharset() == u"ANSI" && fileReader.HoldsNonAscii() && declaresUtf8(sFile)) {
+        joinTried = true;
+        if (openJoined(sFile, joinedReader) && joinedReader.GetCharset() == u"UTF-8") reader = &joinedReader;
+    }
+    const QString readerCharset = reader->GetCharset();
     control.ReportMsg(QStringLiteral("GEDCOM file character set: ") + readerCharset + QStringLiteral(" (terminators ") +
-                          reader.GetTerminators() + u')',
+                          reader->GetTerminators() + u')',
                       false);
     qint32 lineCounter = 0;
     xrefLines.clear();
@@ -46,7 +81,7 @@ std::shared_ptr<GEDDocClass> GEDLoader::load(const QString& sFile) {
     store->control = control.shared_from_this();
     // Room for a typical file without growing: a line object per 16 bytes,
     // payload characters for 70% of the characters.
-    const qint64 size = reader.FileSize();
+    const qint64 size = reader->FileSize();
     const qint64 characters = readerCharset.startsWith(QStringLiteral("Unicode")) ? size / 2 : size;
     store->nodes.reserve(static_cast<std::size_t>(size / 16 + 16));
     store->text.reserve(static_cast<std::size_t>(characters * 7 / 10 + 16));
@@ -65,24 +100,38 @@ std::shared_ptr<GEDDocClass> GEDLoader::load(const QString& sFile) {
     bool skippingContinuations = false;  // after a line left out for its level
     bool invalidBytesWarned = false;
     QStringView raw;  // the record read last, in the reader's buffer
+    qint64 records = 0;  // records read
     qsizetype rest = -1;  // where the next line of a record holding several starts
-    while (rest >= 0 || !reader.EOD()) {
+    while (rest >= 0 || !reader->EOD()) {
         // A GEDCOM line never holds a line break, so a record that does comes
         // from a file whose lines end in more than one way (the reader splits at
         // the first line's ending only): each of its pieces is a line.
         QStringView piece;
         if (rest < 0) {
             try {
-                raw = reader.ReadLineView();
+                raw = reader->ReadLineView();
+                ++records;
+                // The first record read as UTF-8 that is not: the lines before
+                // it are, so joining cut characters changes none of them. The
+                // joined bytes are read from this record on, which lies where
+                // it lay in the file.
+                if (reader->LastRecordInvalidAt() >= 0 && !joinTried) {
+                    joinTried = true;
+                    if (openJoined(sFile, joinedReader)) {
+                        reader = &joinedReader;
+                        for (qint64 r = 1; r < records; ++r) reader->ReadLineView();
+                        raw = reader->ReadLineView();
+                    }
+                }
             } catch (AppError& e) {
                 // A record the reader refuses (too large, unreadable) is named by its place.
-                e.description += QStringLiteral(" (") + reader.LineOfFile(lineCounter + 1) + u')';
+                e.description += QStringLiteral(" (") + reader->LineOfFile(lineCounter + 1) + u')';
                 throw;
             }
             rest = 0;
         }
         const qsizetype pieceAt = rest;
-        const qsizetype breakAt = reader.LastRecordHoldsLineBreak() ? nextLineBreak(raw, rest) : -1;
+        const qsizetype breakAt = reader->LastRecordHoldsLineBreak() ? nextLineBreak(raw, rest) : -1;
         if (breakAt < 0) {
             piece = raw.sliced(rest);
             rest = -1;
@@ -99,10 +148,10 @@ std::shared_ptr<GEDDocClass> GEDLoader::load(const QString& sFile) {
         }
         // Bytes that are not UTF-8 in a file marked as UTF-8 are read as
         // U+FFFD; the first line holding them is named, once.
-        const qsizetype invalidAt = reader.LastRecordInvalidAt();
+        const qsizetype invalidAt = reader->LastRecordInvalidAt();
         if (!invalidBytesWarned && invalidAt >= pieceAt && invalidAt < pieceAt + piece.size()) {
             invalidBytesWarned = true;
-            control.ReportMsg(reader.InvalidUtf8Warning(lineCounter), true);
+            control.ReportMsg(reader->InvalidUtf8Warning(lineCounter), true);
         }
         const QStringView text = GEDLineParser::trimBlanks(piece);
         if (text.isEmpty()) continue;
@@ -170,9 +219,9 @@ std::shared_ptr<GEDDocClass> GEDLoader::load(const QString& sFile) {
     if (top == 0) attachTop();
 
     keepDuplicates();
-    checkCharacterSet(readerCharset, reader.HasByteOrderMark(), reader.HoldsNonAscii());
+    checkCharacterSet(readerCharset, reader->HasByteOrderMark(), reader->HoldsNonAscii());
     checkVersion();
-    reader.CloseFile();
+    reader->CloseFile();
     store->finishLoad();
     return std::make_shared<GEDDocClass>(store);
 }

@@ -33,8 +33,8 @@ GEDLoader::GEDLoader(GEDControlClass& control)
 }
 
 // Opens `into` on the file's bytes with the characters that a cut at a CONC
-// line parted joined again; false, and `into` left alone, when the file has
-// none or cannot be read again.
+// line parted joined again; false, and `into` left as it was, when the file
+// has none or cannot be read again.
 bool GEDLoader::openJoined(const QString& sFile, ReadTextFile& into) {
     QFile file(sFile);
     if (!file.open(QIODevice::ReadOnly)) return false;
@@ -53,23 +53,21 @@ bool GEDLoader::declaresUtf8(const QString& sFile) {
 }
 
 std::shared_ptr<GEDDocClass> GEDLoader::load(const QString& sFile) {
-    ReadTextFile fileReader;
-    fileReader.OpenFile(sFile);
+    ReadTextFile reader;
+    reader.OpenFile(sFile);
     // A file that a writer cut into CONC lines by bytes, through characters,
     // is UTF-8 only once the pieces of each cut character are joined. Read as
     // ANSI for that, though its header declares UTF-8, it is read joined when
-    // that makes it UTF-8. One with a UTF-8 mark is read joined from its first
+    // that makes it UTF-8. One read as UTF-8 is read joined from its first
     // line that is not UTF-8 on (see below). Anything else reads as it stands.
-    ReadTextFile joinedReader;
-    ReadTextFile* reader = &fileReader;
     bool joinTried = false;
-    if (fileReader.GetCharset() == u"ANSI" && fileReader.HoldsNonAscii() && declaresUtf8(sFile)) {
+    if (reader.GetCharset() == u"ANSI" && reader.HoldsNonAscii() && declaresUtf8(sFile)) {
         joinTried = true;
-        if (openJoined(sFile, joinedReader) && joinedReader.GetCharset() == u"UTF-8") reader = &joinedReader;
+        if (openJoined(sFile, reader) && reader.GetCharset() != u"UTF-8") reader.OpenFile(sFile);
     }
-    const QString readerCharset = reader->GetCharset();
+    const QString readerCharset = reader.GetCharset();
     control.ReportMsg(QStringLiteral("GEDCOM file character set: ") + readerCharset + QStringLiteral(" (terminators ") +
-                          reader->GetTerminators() + u')',
+                          reader.GetTerminators() + u')',
                       false);
     qint32 lineCounter = 0;
     xrefLines.clear();
@@ -81,7 +79,7 @@ std::shared_ptr<GEDDocClass> GEDLoader::load(const QString& sFile) {
     store->control = control.shared_from_this();
     // Room for a typical file without growing: a line object per 16 bytes,
     // payload characters for 70% of the characters.
-    const qint64 size = reader->FileSize();
+    const qint64 size = reader.FileSize();
     const qint64 characters = readerCharset.startsWith(QStringLiteral("Unicode")) ? size / 2 : size;
     store->nodes.reserve(static_cast<std::size_t>(size / 16 + 16));
     store->text.reserve(static_cast<std::size_t>(characters * 7 / 10 + 16));
@@ -102,36 +100,24 @@ std::shared_ptr<GEDDocClass> GEDLoader::load(const QString& sFile) {
     QStringView raw;  // the record read last, in the reader's buffer
     qint64 records = 0;  // records read
     qsizetype rest = -1;  // where the next line of a record holding several starts
-    while (rest >= 0 || !reader->EOD()) {
+    while (rest >= 0 || !reader.EOD()) {
         // A GEDCOM line never holds a line break, so a record that does comes
         // from a file whose lines end in more than one way (the reader splits at
         // the first line's ending only): each of its pieces is a line.
         QStringView piece;
         if (rest < 0) {
             try {
-                raw = reader->ReadLineView();
+                raw = reader.ReadLineView();
                 ++records;
-                // The first record read as UTF-8 that is not: the lines before
-                // it are, so joining cut characters changes none of them. The
-                // joined bytes are read from this record on, which lies where
-                // it lay in the file.
-                if (reader->LastRecordInvalidAt() >= 0 && !joinTried) {
-                    joinTried = true;
-                    if (openJoined(sFile, joinedReader)) {
-                        reader = &joinedReader;
-                        for (qint64 r = 1; r < records; ++r) reader->ReadLineView();
-                        raw = reader->ReadLineView();
-                    }
-                }
             } catch (AppError& e) {
                 // A record the reader refuses (too large, unreadable) is named by its place.
-                e.description += QStringLiteral(" (") + reader->LineOfFile(lineCounter + 1) + u')';
+                e.description += QStringLiteral(" (") + reader.LineOfFile(lineCounter + 1) + u')';
                 throw;
             }
             rest = 0;
         }
         const qsizetype pieceAt = rest;
-        const qsizetype breakAt = reader->LastRecordHoldsLineBreak() ? nextLineBreak(raw, rest) : -1;
+        const qsizetype breakAt = reader.LastRecordHoldsLineBreak() ? nextLineBreak(raw, rest) : -1;
         if (breakAt < 0) {
             piece = raw.sliced(rest);
             rest = -1;
@@ -148,10 +134,23 @@ std::shared_ptr<GEDDocClass> GEDLoader::load(const QString& sFile) {
         }
         // Bytes that are not UTF-8 in a file marked as UTF-8 are read as
         // U+FFFD; the first line holding them is named, once.
-        const qsizetype invalidAt = reader->LastRecordInvalidAt();
+        const qsizetype invalidAt = reader.LastRecordInvalidAt();
         if (!invalidBytesWarned && invalidAt >= pieceAt && invalidAt < pieceAt + piece.size()) {
+            // Characters cut at CONC lines are joined first: the lines before
+            // this one are UTF-8, so the joined bytes hold them unchanged, and
+            // the record is read again from them, where it lay in the file.
+            if (!joinTried) {
+                joinTried = true;
+                if (openJoined(sFile, reader)) {
+                    for (qint64 r = 1; r < records; ++r) reader.ReadLineView();
+                    raw = reader.ReadLineView();
+                    rest = pieceAt;
+                    --lineCounter;
+                    continue;
+                }
+            }
             invalidBytesWarned = true;
-            control.ReportMsg(reader->InvalidUtf8Warning(lineCounter), true);
+            control.ReportMsg(reader.InvalidUtf8Warning(lineCounter), true);
         }
         const QStringView text = GEDLineParser::trimBlanks(piece);
         if (text.isEmpty()) continue;
@@ -219,9 +218,9 @@ std::shared_ptr<GEDDocClass> GEDLoader::load(const QString& sFile) {
     if (top == 0) attachTop();
 
     keepDuplicates();
-    checkCharacterSet(readerCharset, reader->HasByteOrderMark(), reader->HoldsNonAscii());
+    checkCharacterSet(readerCharset, reader.HasByteOrderMark(), reader.HoldsNonAscii());
     checkVersion();
-    reader->CloseFile();
+    reader.CloseFile();
     store->finishLoad();
     return std::make_shared<GEDDocClass>(store);
 }

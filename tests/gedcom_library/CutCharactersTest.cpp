@@ -201,13 +201,10 @@ TEST(CutCharacters, FilesNotUtf8ElsewhereReadAsBefore) {
         GedLoad load;
         const auto doc = load.loadBytes(c.bytes);
         ASSERT_TRUE(doc);
-        const QString path = load.dir.filePath(QStringLiteral("t%1.ged").arg(load.files));
-        QStringList expected;
-        for (const QString& w : c.warnings) expected << (w.contains(QStringLiteral("%2")) ? w.arg(path) : w);
         const GEDIndiClass person(doc->GetXrefs().value(QStringLiteral("I1")));
         EXPECT_EQ(person.GetName(), c.name);
         EXPECT_EQ(noteOf(person.GetData()), c.note);
-        EXPECT_EQ(load.listener.warnings(), expected);
+        EXPECT_EQ(load.listener.warnings(), load.namingLastFile(c.warnings));
     }
 }
 

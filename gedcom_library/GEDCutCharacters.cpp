@@ -133,6 +133,28 @@ bool GEDCutCharacters::headerDeclaresUtf8(QByteArrayView start) {
     return false;
 }
 
+bool GEDCutCharacters::onlyCutsAreNotUtf8(QByteArrayView bytes) {
+    const char* data = bytes.data();
+    const qsizetype n = bytes.size();
+    for (qsizetype at = 0; at < n;) {
+        const qsizetype bad = firstInvalidUtf8(data + at, n - at);
+        if (bad < 0) return true;
+        const qsizetype from = at + bad;
+        const bool lead = !isContinuationByte(data[from]);
+        // The sequence: a lead byte and the continuation bytes after it, or
+        // continuation bytes alone.
+        qsizetype end = from + 1;
+        while (end < n && end - from < (lead ? 4 : 3) && isContinuationByte(data[end])) ++end;
+        const bool firstBytes = lead && utf8SequenceLength(static_cast<unsigned char>(data[from])) > end - from &&
+                                (end == n || data[end] == '\r' || data[end] == '\n');
+        const bool otherBytes = !lead && from >= 5 && static_cast<unsigned char>(data[from - 1]) < 0x80 &&
+                                QByteArrayView(data + from - 5, 4).compare("CONC", Qt::CaseInsensitive) == 0;
+        if (!firstBytes && !otherBytes) return false;
+        at = end;
+    }
+    return true;
+}
+
 qsizetype GEDCutCharacters::join(QByteArray& bytes) {
     char* data = bytes.data();
     ByteLines lines(QByteArrayView(data, bytes.size()));

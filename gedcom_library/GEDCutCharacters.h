@@ -20,6 +20,13 @@ public:
     // that goes on past the bytes given declares nothing here.
     static bool headerDeclaresUtf8(QByteArrayView start);
 
+    // True when every sequence of the bytes that is not UTF-8 stands where a
+    // cut leaves part of a character: its first bytes just before a line end,
+    // or the others just after a CONC tag and its delimiter. When false,
+    // joining cut characters cannot make the bytes UTF-8 (a file written in
+    // another character set mostly tells so by its first byte above 127).
+    static bool onlyCutsAreNotUtf8(QByteArrayView bytes);
+
     // Moves the first bytes of each character cut at the end of a line to the
     // start of the value of the CONC line that continues it (past CONC lines
     // that hold nothing but more of its bytes), where they make one valid

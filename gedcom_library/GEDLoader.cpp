@@ -34,12 +34,15 @@ GEDLoader::GEDLoader(GEDControlClass& control)
 
 // Opens `into` on the file's bytes with the characters that a cut at a CONC
 // line parted joined again; false, and `into` left as it was, when the file
-// has none or cannot be read again.
-bool GEDLoader::openJoined(const QString& sFile, ReadTextFile& into) {
+// has none or cannot be read again, or when `onlyCuts` asks for a file whose
+// bytes are not UTF-8 nowhere else.
+bool GEDLoader::openJoined(const QString& sFile, ReadTextFile& into, bool onlyCuts) {
     QFile file(sFile);
     if (!file.open(QIODevice::ReadOnly)) return false;
     QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || GEDCutCharacters::join(bytes) == 0) return false;
+    if (file.error() != QFileDevice::NoError || (onlyCuts && !GEDCutCharacters::onlyCutsAreNotUtf8(bytes)) ||
+        GEDCutCharacters::join(bytes) == 0)
+        return false;
     into.OpenBytes(bytes, sFile);
     return true;
 }
@@ -63,7 +66,7 @@ std::shared_ptr<GEDDocClass> GEDLoader::load(const QString& sFile) {
     bool joinTried = false;
     if (reader.GetCharset() == u"ANSI" && reader.HoldsNonAscii() && declaresUtf8(sFile)) {
         joinTried = true;
-        if (openJoined(sFile, reader) && reader.GetCharset() != u"UTF-8") reader.OpenFile(sFile);
+        if (openJoined(sFile, reader, true) && reader.GetCharset() != u"UTF-8") reader.OpenFile(sFile);
     }
     const QString readerCharset = reader.GetCharset();
     control.ReportMsg(QStringLiteral("GEDCOM file character set: ") + readerCharset + QStringLiteral(" (terminators ") +
@@ -141,7 +144,7 @@ std::shared_ptr<GEDDocClass> GEDLoader::load(const QString& sFile) {
             // the record is read again from them, where it lay in the file.
             if (!joinTried) {
                 joinTried = true;
-                if (openJoined(sFile, reader)) {
+                if (openJoined(sFile, reader, false)) {
                     for (qint64 r = 1; r < records; ++r) reader.ReadLineView();
                     raw = reader.ReadLineView();
                     rest = pieceAt;

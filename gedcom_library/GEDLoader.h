@@ -59,7 +59,7 @@ private:
         std::vector<char16_t> units_;
         std::size_t size_ = 0;
     };
-    static bool openJoined(const QString& sFile, ReadTextFile& into);
+    static bool openJoined(const QString& sFile, ReadTextFile& into, bool onlyCuts);
     static bool declaresUtf8(const QString& sFile);
     // True when the text held a doubled "@".
     static bool undoubleAtSigns(Units& text);

@@ -11,7 +11,9 @@
 
 namespace {
 
-bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool isContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // The lines of a file's bytes that hold more than blanks, each parsed as the
 // loader parses it from its bytes read one to one as characters.
@@ -145,7 +147,8 @@ bool GEDCutCharacters::onlyCutsAreNotUtf8(QByteArrayView bytes) {
         // continuation bytes alone.
         qsizetype end = from + 1;
         while (end < n && end - from < (lead ? 4 : 3) && isContinuationByte(data[end])) ++end;
-        const bool firstBytes = lead && utf8SequenceLength(static_cast<unsigned char>(data[from])) > end - from &&
+        const bool firstBytes = lead &&
+                                utf8SequenceLength(static_cast<unsigned char>(data[from])) > end - from &&
                                 (end == n || data[end] == '\r' || data[end] == '\n');
         const bool otherBytes = !lead && from >= 5 && static_cast<unsigned char>(data[from - 1]) < 0x80 &&
                                 QByteArrayView(data + from - 5, 4).compare("CONC", Qt::CaseInsensitive) == 0;
@@ -185,13 +188,15 @@ qsizetype GEDCutCharacters::join(QByteArray& bytes) {
                 qsizetype run = 0;
                 if (cut.count > 0 && line.tag == GEDTag::CONC && line.delimiter &&
                     static_cast<unsigned char>(data[valueAt - 1]) < 0x80)
-                    while (valueAt + run < end && run < cut.need - cut.have && isContinuationByte(data[valueAt + run]))
+                    while (valueAt + run < end && run < cut.need - cut.have &&
+                           isContinuationByte(data[valueAt + run]))
                         ++run;
                 if (run > 0 && cut.have + run == cut.need) {
                     char whole[4];
                     int n = 0;
                     for (int i = 0; i < cut.count; ++i)
-                        for (qsizetype k = 0; k < cut.pieces[i].size; ++k) whole[n++] = data[cut.pieces[i].at + k];
+                        for (qsizetype k = 0; k < cut.pieces[i].size; ++k)
+                            whole[n++] = data[cut.pieces[i].at + k];
                     std::copy(data + valueAt, data + valueAt + run, whole + n);
                     if (isValidUtf8(whole, cut.need)) {
                         cut.moveTo(data, valueAt);

@@ -101,7 +101,7 @@ std::shared_ptr<GEDDocClass> GEDLoader::load(const QString& sFile) {
     bool skippingContinuations = false;  // after a line left out for its level
     bool invalidBytesWarned = false;
     QStringView raw;  // the record read last, in the reader's buffer
-    qint64 records = 0;  // records read
+    qint64 records = 0;   // records read
     qsizetype rest = -1;  // where the next line of a record holding several starts
     while (rest >= 0 || !reader.EOD()) {
         // A GEDCOM line never holds a line break, so a record that does comes

@@ -140,7 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char first = (data[0] / 3) % 2 ? '\t' : ' ';
     const bool mark = (data[0] / 6) % 2 == 0;
 
-    std::vector<Piece> values[2] = {{{Piece::First, first, QByteArray()}}, {{Piece::First, first, QByteArray()}}};
+    std::vector<Piece> values[2] = {{{Piece::First, first, QByteArray()}},
+                                    {{Piece::First, first, QByteArray()}}};
     int v = 0;
     uint8_t cut = 0;  // how the next character of several bytes is cut
     for (size_t i = 1; i < size; ++i) {
@@ -159,8 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
-    QByteArray file = QByteArray(mark ? "\xEF\xBB\xBF" : "") + "0 HEAD" + end + "1 CHAR UTF-8" + end + "1 GEDC" + end + "2 VERS 5.5.1" + end +
-                      "0 @I1@ INDI" + end;
+    QByteArray file = QByteArray(mark ? "\xEF\xBB\xBF" : "") + "0 HEAD" + end + "1 CHAR UTF-8" + end +
+                      "1 GEDC" + end + "2 VERS 5.5.1" + end + "0 @I1@ INDI" + end;
     write(file, values[0], 1, "NOTE", end);
     for (const char* event : {"BIRT", "DEAT"}) {
         file += QByteArray("1 ") + event + end;
@@ -200,9 +201,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(doc->GetAllPersons().size() == 1);
     // No line is not UTF-8; without a mark and a byte above 127 the file is
     // read as ANSI, which its declared UTF-8 is warned about.
-    const bool ansi = !mark && std::all_of(file.begin(), file.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ansi = !mark && std::all_of(file.begin(), file.end(),
+                                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     for (const QString& warning : listener.warnings) check(!warning.contains(QStringLiteral("not UTF-8")));
-    check(listener.warnings.contains(QStringLiteral("Warning, GEDCOM character set is UTF-8 but file BOM indicates ANSI")) ==
-          ansi);
+    check(listener.warnings.contains(
+              QStringLiteral("Warning, GEDCOM character set is UTF-8 but file BOM indicates ANSI")) == ansi);
     return 0;
 }

@@ -34,19 +34,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString path = fuzz::writeFile(QStringLiteral("in.txt"), data, size);
     ReadTextFile reader, memory;
     const auto open = [&](ReadTextFile& r) {
-        if (&r == &memory) r.OpenBytes(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), path);
-        else r.OpenFile(path);
+        if (&r == &memory)
+            r.OpenBytes(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), path);
+        else
+            r.OpenFile(path);
         return r.GetCharset() + u'|' + r.GetTerminators();
     };
     if (!both(reader, memory, open)) return 0;
     for (int records = 0; !reader.EOD(); ++records) {
         FUZZ_CHECK(!memory.EOD());
         // Records as copies and as views into the reader, by turns.
-        const auto read = [records](ReadTextFile& r) { return records % 2 ? r.ReadLineView().toString() : r.ReadLine(); };
+        const auto read = [records](ReadTextFile& r) {
+            return records % 2 ? r.ReadLineView().toString() : r.ReadLine();
+        };
         if (!both(reader, memory, read)) return 0;
-        if (records == 2 && size % 3 == 0 &&
-            !both(reader, memory, [](ReadTextFile& r) { r.SetUTF8(); return r.GetCharset(); }))
-            return 0;
+        const auto setUtf8 = [](ReadTextFile& r) {
+            r.SetUTF8();
+            return r.GetCharset();
+        };
+        if (records == 2 && size % 3 == 0 && !both(reader, memory, setUtf8)) return 0;
         if (records > int(size) + 2) __builtin_trap();  // a reader that stops moving
     }
     FUZZ_CHECK(memory.EOD());

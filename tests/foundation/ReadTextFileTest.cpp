@@ -322,7 +322,9 @@ TEST(ReadTextFile, BytesInMemoryReadAsTheFileWould) {
         {"empty", ""},
         {"ANSI", "caf\xE9\r\nZo\xC3\xAB\r\n"},
         {"UTF-8 without a mark, mixed line ends", "Zo\xC3\xAB\nb\rc\r\n"},
-        {"marked, not all UTF-8", "\xEF\xBB\xBF" "a\xFF\rb\xE2\x82\r"},
+        {"marked, not all UTF-8",
+         "\xEF\xBB\xBF"
+         "a\xFF\rb\xE2\x82\r"},
         {"UTF-16 without a mark", QByteArray("0\0 \0H\0\n\0\x00\x4E", 10)},
         {"UTF-16 with a mark", "\xFE\xFF" + utf16("x\r\ny", true)},
         {"beyond the reader's buffer", large + "last"},

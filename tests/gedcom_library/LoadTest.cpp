@@ -320,8 +320,9 @@ TEST(Load, ALineTooLargeIsNamedByItsFileAndLine) {
         GedLoad load;
         const AppError e = loadError(load, c.bytes);
         EXPECT_EQ(e.number, kErrorBase + 518);
-        EXPECT_EQ(e.description,
-                  QStringLiteral("I/O error: Record too large (line %1 of %2)").arg(c.line).arg(load.lastFile()));
+        EXPECT_EQ(
+            e.description,
+            QStringLiteral("I/O error: Record too large (line %1 of %2)").arg(c.line).arg(load.lastFile()));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -34,7 +35,7 @@ const Pattern kPatterns[] = {{"\r\n", 2}, {"\r", 1}, {"\n", 1}, {"\n\r", 2}, {"\
 const int kDetectOrder[] = {4, 0, 3, 1, 2};
 
 // Reads up to n bytes, looping over short reads; returns the count read.
-qint64 readFully(QFile& file, char* into, qint64 n) {
+qint64 readFully(QIODevice& file, char* into, qint64 n) {
     qint64 total = 0;
     while (total < n) {
         const qint64 got = file.read(into + total, n - total);
@@ -42,15 +43,6 @@ qint64 readFully(QFile& file, char* into, qint64 n) {
         total += got;
     }
     return total;
-}
-
-// Length of a UTF-8 sequence from its lead byte (0 for a byte that cannot lead).
-int utf8SequenceLength(unsigned char c) {
-    if (c < 0x80) return 1;
-    if (c >= 0xC2 && c <= 0xDF) return 2;
-    if (c >= 0xE0 && c <= 0xEF) return 3;
-    if (c >= 0xF0 && c <= 0xF4) return 4;
-    return 0;
 }
 
 bool holdsNonAscii(const char* bytes, qsizetype n) {
@@ -76,7 +68,19 @@ void ReadTextFile::OpenFile(const QString& sFile) {
         const QString reason = QFileInfo(sFile).isDir() ? sSystemErrorText(EISDIR) : file->errorString();
         raiseIO(QStringLiteral("I/O error: Unable to open file ") + sFile + QStringLiteral(": ") + reason);
     }
-    file_ = std::move(file);
+    openDevice(std::move(file), sFile);
+}
+
+void ReadTextFile::OpenBytes(const QByteArray& bytes, const QString& sFile) {
+    CloseFile();
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(bytes);
+    buffer->open(QIODevice::ReadOnly);
+    openDevice(std::move(buffer), sFile);
+}
+
+void ReadTextFile::openDevice(std::unique_ptr<QIODevice> device, const QString& sFile) {
+    file_ = std::move(device);
     fileName_ = sFile;
     invalidAt_ = -1;
     fileLength_ = file_->size();
@@ -250,7 +254,8 @@ bool ReadTextFile::fillBuffer() {
     if (want <= 0) return false;
     const qint64 got = readFully(*file_, buffer_.data() + bufferEnd_, want);
     if (got <= 0) {
-        if (file_->error() != QFileDevice::NoError)
+        const auto* file = qobject_cast<QFileDevice*>(file_.get());
+        if (file && file->error() != QFileDevice::NoError)
             raiseIO(QStringLiteral("I/O error: ") + file_->errorString());
         // The file became shorter than it was at open: treat the rest as absent.
         fileLength_ = bytesLoaded_;

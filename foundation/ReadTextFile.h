@@ -3,10 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
-class QFile;
+class QIODevice;
 
 // Reads a text file record by record. OpenFile works out the character set from
 // the byte-order mark (a file without one is UTF-8 when its bytes are valid
@@ -36,6 +37,10 @@ public:
     // Opens the file (closing any file still open), detects its character set
     // and terminator. A file that cannot be opened or read raises the I/O error.
     void OpenFile(const QString& sFile);
+    // Reads the bytes as the content of a file named sFile: the same character
+    // set, terminator and records as that file would give, and sFile named
+    // where the reader names its file (LineOfFile, the warnings).
+    void OpenBytes(const QByteArray& bytes, const QString& sFile);
     // The next record without its terminator; "" when no file is open or nothing is left.
     QString ReadLine();
     // The same record as a view into a buffer of the reader, valid until the
@@ -76,6 +81,8 @@ public:
 private:
     enum Charset { Unset = -1, Ansi = 0, Utf16LE = 1, Utf16BE = 2, Utf8 = 3 };
 
+    // Takes the open device as the file named sFile and detects what it holds.
+    void openDevice(std::unique_ptr<QIODevice> device, const QString& sFile);
     void detect();
     bool fillBuffer();
     qint64 readPosition() const { return bufferOffset_ + qint64(bufferPos_); }
@@ -88,7 +95,7 @@ private:
     void nextRecord(const char*& bytes, qsizetype& n);
     [[noreturn]] void raiseIO(const QString& description) const;
 
-    std::unique_ptr<QFile> file_;
+    std::unique_ptr<QIODevice> file_;  // the file, or a buffer of bytes read as one
     QString fileName_;
     bool open_ = false;
     qint64 fileLength_ = 0;

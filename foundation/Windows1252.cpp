@@ -48,6 +48,14 @@ QByteArray encodeWindows1252(QStringView text) {
     return out;
 }
 
+int utf8SequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
 bool isValidUtf8(const char* bytes, qsizetype n) {
     return firstInvalidUtf8(bytes, n) < 0;
 }

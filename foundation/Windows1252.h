@@ -13,6 +13,8 @@ QString decodeWindows1252(const char* bytes, qsizetype n);
 // surrogate pair counts as one character) becomes "?".
 QByteArray encodeWindows1252(QStringView text);
 
+// Length of a UTF-8 sequence from its lead byte (0 for a byte that cannot lead).
+int utf8SequenceLength(unsigned char lead);
 // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates,
 // nothing above U+10FFFF).
 bool isValidUtf8(const char* bytes, qsizetype n);

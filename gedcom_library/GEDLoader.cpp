@@ -6,8 +6,11 @@
 #include <emmintrin.h>
 #endif
 
+#include <QFile>
+
 #include "AppError.h"
 #include "GEDControlClass.h"
+#include "GEDCutCharacters.h"
 #include "GEDDocClass.h"
 #include "GEDEventTable.h"
 #include "GEDStore.h"
@@ -29,9 +32,42 @@ GEDLoader::GEDLoader(GEDControlClass& control)
     for (short tag = 1; tag < GEDTag::Count; ++tag) eventTags[static_cast<std::size_t>(tag)] = bIsEventTag(tag);
 }
 
+// Opens `into` on the file's bytes with the characters that a cut at a CONC
+// line parted joined again; false, and `into` left as it was, when the file
+// has none or cannot be read again, or when `onlyCuts` asks for a file whose
+// bytes are not UTF-8 nowhere else.
+bool GEDLoader::openJoined(const QString& sFile, ReadTextFile& into, bool onlyCuts) {
+    QFile file(sFile);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || (onlyCuts && !GEDCutCharacters::onlyCutsAreNotUtf8(bytes)) ||
+        GEDCutCharacters::join(bytes) == 0)
+        return false;
+    into.OpenBytes(bytes, sFile);
+    return true;
+}
+
+// True when the header at the start of the file declares UTF-8.
+bool GEDLoader::declaresUtf8(const QString& sFile) {
+    // A header runs to a few hundred bytes; one past this declares nothing.
+    constexpr qint64 kHeaderBytes = 64 * 1024;
+    QFile file(sFile);
+    return file.open(QIODevice::ReadOnly) && GEDCutCharacters::headerDeclaresUtf8(file.read(kHeaderBytes));
+}
+
 std::shared_ptr<GEDDocClass> GEDLoader::load(const QString& sFile) {
     ReadTextFile reader;
     reader.OpenFile(sFile);
+    // A file that a writer cut into CONC lines by bytes, through characters,
+    // is UTF-8 only once the pieces of each cut character are joined. Read as
+    // ANSI for that, though its header declares UTF-8, it is read joined when
+    // that makes it UTF-8. One read as UTF-8 is read joined from its first
+    // line that is not UTF-8 on (see below). Anything else reads as it stands.
+    bool joinTried = false;
+    if (reader.GetCharset() == u"ANSI" && reader.HoldsNonAscii() && declaresUtf8(sFile)) {
+        joinTried = true;
+        if (openJoined(sFile, reader, true) && reader.GetCharset() != u"UTF-8") reader.OpenFile(sFile);
+    }
     const QString readerCharset = reader.GetCharset();
     control.ReportMsg(QStringLiteral("GEDCOM file character set: ") + readerCharset + QStringLiteral(" (terminators ") +
                           reader.GetTerminators() + u')',
@@ -65,6 +101,7 @@ std::shared_ptr<GEDDocClass> GEDLoader::load(const QString& sFile) {
     bool skippingContinuations = false;  // after a line left out for its level
     bool invalidBytesWarned = false;
     QStringView raw;  // the record read last, in the reader's buffer
+    qint64 records = 0;   // records read
     qsizetype rest = -1;  // where the next line of a record holding several starts
     while (rest >= 0 || !reader.EOD()) {
         // A GEDCOM line never holds a line break, so a record that does comes
@@ -74,6 +111,7 @@ std::shared_ptr<GEDDocClass> GEDLoader::load(const QString& sFile) {
         if (rest < 0) {
             try {
                 raw = reader.ReadLineView();
+                ++records;
             } catch (AppError& e) {
                 // A record the reader refuses (too large, unreadable) is named by its place.
                 e.description += QStringLiteral(" (") + reader.LineOfFile(lineCounter + 1) + u')';
@@ -101,6 +139,19 @@ std::shared_ptr<GEDDocClass> GEDLoader::load(const QString& sFile) {
         // U+FFFD; the first line holding them is named, once.
         const qsizetype invalidAt = reader.LastRecordInvalidAt();
         if (!invalidBytesWarned && invalidAt >= pieceAt && invalidAt < pieceAt + piece.size()) {
+            // Characters cut at CONC lines are joined first: the lines before
+            // this one are UTF-8, so the joined bytes hold them unchanged, and
+            // the record is read again from them, where it lay in the file.
+            if (!joinTried) {
+                joinTried = true;
+                if (openJoined(sFile, reader, false)) {
+                    for (qint64 r = 1; r < records; ++r) reader.ReadLineView();
+                    raw = reader.ReadLineView();
+                    rest = pieceAt;
+                    --lineCounter;
+                    continue;
+                }
+            }
             invalidBytesWarned = true;
             control.ReportMsg(reader.InvalidUtf8Warning(lineCounter), true);
         }

@@ -15,6 +15,7 @@
 class GEDControlClass;
 class GEDDocClass;
 class GEDStore;
+class ReadTextFile;
 
 // One run of reading a GEDCOM file into a new document: lines are folded with
 // their CONC/CONT continuations, made into line objects and attached to the
@@ -58,6 +59,8 @@ private:
         std::vector<char16_t> units_;
         std::size_t size_ = 0;
     };
+    static bool openJoined(const QString& sFile, ReadTextFile& into, bool onlyCuts);
+    static bool declaresUtf8(const QString& sFile);
     // True when the text held a doubled "@".
     static bool undoubleAtSigns(Units& text);
     static qsizetype nextLineBreak(QStringView text, qsizetype from);

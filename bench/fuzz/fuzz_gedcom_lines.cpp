@@ -10,16 +10,25 @@
 //   - the blanks a line ended in come back when a CONC line continues it
 //     (of a CONC line of blanks only, those after its delimiter), and are
 //     lost before a CONT line and at the value's end;
-//   - "@@" in the joined value reads as "@".
-// The continued lines swallow no line after them, and the two events, split
-// alike, share the same place.
+//   - "@@" in the joined value reads as "@";
+//   - a character whose UTF-8 bytes a CONC line cuts (as writers that cut
+//     values every so many bytes do) reads whole, in a file with a UTF-8
+//     byte-order mark and in one without.
+// The continued lines swallow no line after them, the two events, split
+// alike, share the same place, and no line is warned about as not UTF-8 (a
+// file without a mark is read as UTF-8 when it holds a byte above 127, else
+// as ANSI, and its declared UTF-8 warned about).
 //
-// The input, byte by byte: the first byte picks the line terminator and
-// whether a tab or a blank follows the tags of the first lines; then 0x00
-// splits the value with a CONC line, 0x01 with a CONT line, 0x03 and 0x04
-// the same with a tab after the tag, the first 0x02 ends the NOTE value and
-// starts the place's; every other byte is a character of the value (0x0A,
-// 0x0D and the bytes from 0x80 stand for characters listed below).
+// The input, byte by byte: the first byte picks the line terminator, whether
+// a tab or a blank follows the tags of the first lines and whether the file
+// begins with a byte-order mark; then 0x00 splits the value with a CONC line,
+// 0x01 with a CONT line, 0x03 and 0x04 the same with a tab after the tag, the
+// first 0x02 ends the NOTE value and starts the place's; 0x05, 0x06 and 0x07
+// cut the next character of more than one byte with CONC lines: after its
+// first byte, before its last, after each of its bytes; every other byte is a
+// character of the value (0x0A, 0x0D and the bytes from 0x80 stand for
+// characters listed below).
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -35,17 +44,22 @@
 
 namespace {
 
-class QuietListener : public GEDControlListener {
+class WarningsListener : public GEDControlListener {
 public:
-    void ReportMessage(const QString&, bool) override {}
+    QStringList warnings;
+    void ReportMessage(const QString& sText, bool bWarning) override {
+        if (bWarning) warnings << sText;
+    }
 };
 
 // One written line of a value: how it continues the one before, the blank
-// or tab written after its tag, and the text after that.
+// or tab written after its tag, and the UTF-8 bytes after that (a cut leaves
+// part of a character at the end of one and the rest at the start of the
+// next).
 struct Piece {
     enum Kind { First, Conc, Cont } kind;
     char delimiter;
-    QString text;
+    QByteArray text;
 };
 
 // Characters a byte of 0x80 or more stands for: letters of other scripts, a
@@ -62,35 +76,41 @@ QString character(uint8_t b) {
     return QString(QChar(char16_t(b)));
 }
 
-qsizetype endBlanks(const QString& s) {
+qsizetype endBlanks(const QByteArray& s) {
     qsizetype n = 0;
-    while (n < s.size() && s[s.size() - 1 - n] == u' ') ++n;
+    while (n < s.size() && s[s.size() - 1 - n] == ' ') ++n;
     return n;
+}
+
+// True when a cut of the kind given (0x05 to 0x07) falls before byte k of a
+// character of n bytes.
+bool cutsBefore(uint8_t cut, qsizetype k, qsizetype n) {
+    return k > 0 && ((cut == 0x05 && k == 1) || (cut == 0x06 && k == n - 1) || cut == 0x07);
 }
 
 // The value the loader makes of the pieces, by the rules above.
 QString joined(const std::vector<Piece>& pieces) {
-    QString value;
+    QByteArray value;
     qsizetype pending = 0;
     for (const Piece& p : pieces) {
         const qsizetype blanks = endBlanks(p.text);
-        QString text = p.text.chopped(blanks);
+        QByteArray text = p.text.chopped(blanks);
         if (p.kind != Piece::Conc) {
             qsizetype lead = 0;
-            while (lead < text.size() && (text[lead] == u' ' || text[lead] == u'\t')) ++lead;
+            while (lead < text.size() && (text[lead] == ' ' || text[lead] == '\t')) ++lead;
             text = text.mid(lead);
         }
-        if (p.kind == Piece::Cont) value += u'\n';
-        if (p.kind == Piece::Conc) value += QString(pending, u' ');
+        if (p.kind == Piece::Cont) value += '\n';
+        if (p.kind == Piece::Conc) value += QByteArray(pending, ' ');
         value += text;
         pending = p.kind == Piece::Conc || !text.isEmpty() ? blanks : 0;
     }
-    QString out;
+    QByteArray out;
     for (qsizetype i = 0; i < value.size(); ++i) {
         out += value[i];
-        if (value[i] == u'@' && i + 1 < value.size() && value[i + 1] == u'@') ++i;
+        if (value[i] == '@' && i + 1 < value.size() && value[i + 1] == '@') ++i;
     }
-    return out;
+    return QString::fromUtf8(out);
 }
 
 void write(QByteArray& file, const std::vector<Piece>& pieces, int level, const char* tag, const QByteArray& end) {
@@ -98,7 +118,7 @@ void write(QByteArray& file, const std::vector<Piece>& pieces, int level, const 
         const QByteArray prefix = p.kind == Piece::First ? QByteArray::number(level) + ' ' + tag
                                   : p.kind == Piece::Conc ? QByteArray::number(level + 1) + " CONC"
                                                           : QByteArray::number(level + 1) + " CONT";
-        file += prefix + p.delimiter + p.text.toUtf8() + end;
+        file += prefix + p.delimiter + p.text + end;
     }
 }
 
@@ -110,26 +130,38 @@ void check(bool holds) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::app();
-    static QuietListener listener;
+    static WarningsListener listener;
+    listener.warnings.clear();
     if (size == 0) return 0;
     // Lines stay far below the largest record a GEDCOM file may hold.
     if (size > 8192) size = 8192;
     static const char* const kEnds[] = {"\r\n", "\n", "\r"};
     const QByteArray end(kEnds[data[0] % 3]);
     const char first = (data[0] / 3) % 2 ? '\t' : ' ';
+    const bool mark = (data[0] / 6) % 2 == 0;
 
-    std::vector<Piece> values[2] = {{{Piece::First, first, QString()}}, {{Piece::First, first, QString()}}};
+    std::vector<Piece> values[2] = {{{Piece::First, first, QByteArray()}},
+                                    {{Piece::First, first, QByteArray()}}};
     int v = 0;
+    uint8_t cut = 0;  // how the next character of several bytes is cut
     for (size_t i = 1; i < size; ++i) {
         const uint8_t b = data[i];
-        if (b == 0x00 || b == 0x03) values[v].push_back({Piece::Conc, b == 0x00 ? ' ' : '\t', QString()});
-        else if (b == 0x01 || b == 0x04) values[v].push_back({Piece::Cont, b == 0x01 ? ' ' : '\t', QString()});
+        if (b == 0x00 || b == 0x03) values[v].push_back({Piece::Conc, b == 0x00 ? ' ' : '\t', QByteArray()});
+        else if (b == 0x01 || b == 0x04) values[v].push_back({Piece::Cont, b == 0x01 ? ' ' : '\t', QByteArray()});
         else if (b == 0x02 && v == 0) v = 1;
-        else values[v].back().text += character(b);
+        else if (b >= 0x05 && b <= 0x07) cut = b;
+        else {
+            const QByteArray bytes = character(b).toUtf8();
+            for (qsizetype k = 0; k < bytes.size(); ++k) {
+                if (cutsBefore(cut, k, bytes.size())) values[v].push_back({Piece::Conc, ' ', QByteArray()});
+                values[v].back().text += bytes[k];
+            }
+            if (bytes.size() > 1) cut = 0;
+        }
     }
 
-    QByteArray file = "\xEF\xBB\xBF" "0 HEAD" + end + "1 CHAR UTF-8" + end + "1 GEDC" + end + "2 VERS 5.5.1" + end +
-                      "0 @I1@ INDI" + end;
+    QByteArray file = QByteArray(mark ? "\xEF\xBB\xBF" : "") + "0 HEAD" + end + "1 CHAR UTF-8" + end +
+                      "1 GEDC" + end + "2 VERS 5.5.1" + end + "0 @I1@ INDI" + end;
     write(file, values[0], 1, "NOTE", end);
     for (const char* event : {"BIRT", "DEAT"}) {
         file += QByteArray("1 ") + event + end;
@@ -167,5 +199,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(notes == 1 && events == 2);
     check(person.GetSex() == QStringLiteral("f"));
     check(doc->GetAllPersons().size() == 1);
+    // No line is not UTF-8; without a mark and a byte above 127 the file is
+    // read as ANSI, which its declared UTF-8 is warned about.
+    const bool ansi = !mark && std::all_of(file.begin(), file.end(),
+                                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    for (const QString& warning : listener.warnings) check(!warning.contains(QStringLiteral("not UTF-8")));
+    check(listener.warnings.contains(
+              QStringLiteral("Warning, GEDCOM character set is UTF-8 but file BOM indicates ANSI")) == ansi);
     return 0;
 }

@@ -312,6 +312,49 @@ TEST(ReadTextFile, InvalidUtf8IsPlacedInItsRecord) {
     EXPECT_EQ(ansi.LastRecordInvalidAt(), -1);
 }
 
+// Bytes in memory read under a file's name give what that file gives: the
+// character set, terminator, records and where they are not UTF-8, across the
+// reader's buffer; the name is the one its messages give.
+TEST(ReadTextFile, BytesInMemoryReadAsTheFileWould) {
+    QByteArray large;
+    for (int i = 0; i < 30000; ++i) large += "line " + QByteArray::number(i) + " Zo\xC3\xAB\r\n";
+    const std::vector<std::pair<const char*, QByteArray>> inputs = {
+        {"empty", ""},
+        {"ANSI", "caf\xE9\r\nZo\xC3\xAB\r\n"},
+        {"UTF-8 without a mark, mixed line ends", "Zo\xC3\xAB\nb\rc\r\n"},
+        {"marked, not all UTF-8",
+         "\xEF\xBB\xBF"
+         "a\xFF\rb\xE2\x82\r"},
+        {"UTF-16 without a mark", QByteArray("0\0 \0H\0\n\0\x00\x4E", 10)},
+        {"UTF-16 with a mark", "\xFE\xFF" + utf16("x\r\ny", true)},
+        {"beyond the reader's buffer", large + "last"},
+    };
+    TextFileScratch scratch;
+    int n = 0;
+    for (const auto& [what, bytes] : inputs) {
+        SCOPED_TRACE(what);
+        const QString file = scratch.write(QString("memory%1").arg(n++), bytes);
+        ReadTextFile fromFile, fromBytes;
+        fromFile.OpenFile(file);
+        fromBytes.OpenBytes(bytes, file);
+        EXPECT_EQ(fromBytes.GetCharset(), fromFile.GetCharset());
+        EXPECT_EQ(fromBytes.GetTerminators(), fromFile.GetTerminators());
+        EXPECT_EQ(fromBytes.HasByteOrderMark(), fromFile.HasByteOrderMark());
+        EXPECT_EQ(fromBytes.HoldsNonAscii(), fromFile.HoldsNonAscii());
+        EXPECT_EQ(fromBytes.FileSize(), bytes.size());
+        EXPECT_EQ(fromBytes.InvalidUtf8Warning(3), fromFile.InvalidUtf8Warning(3));
+        int records = 0;
+        while (!fromFile.EOD()) {
+            ASSERT_FALSE(fromBytes.EOD());
+            EXPECT_EQ(fromBytes.ReadLineView(), fromFile.ReadLineView().toString()) << records;
+            EXPECT_EQ(fromBytes.LastRecordInvalidAt(), fromFile.LastRecordInvalidAt()) << records;
+            EXPECT_EQ(fromBytes.LastRecordHoldsLineBreak(), fromFile.LastRecordHoldsLineBreak()) << records;
+            ++records;
+        }
+        EXPECT_TRUE(fromBytes.EOD());
+    }
+}
+
 TEST(ReadTextFile, SetUTF8SwitchesLaterRecordsOfAnAnsiFile) {
     TextFileScratch scratch;
     ReadTextFile reader;

@@ -27,7 +27,8 @@ struct GedLoad {
 
     // Writes the bytes to a temporary file and loads it.
     std::shared_ptr<GEDDocClass> loadBytes(const QByteArray& bytes) {
-        const QString path = dir.filePath(QStringLiteral("t%1.ged").arg(++files));
+        ++files;
+        const QString path = lastFile();
         QFile f(path);
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
@@ -35,6 +36,17 @@ struct GedLoad {
         return control->LoadGEDCOM(path);
     }
     std::shared_ptr<GEDDocClass> loadText(const char* text) { return loadBytes(QByteArray(text)); }
+
+    // The file loadBytes wrote last.
+    QString lastFile() const { return dir.filePath(QStringLiteral("t%1.ged").arg(files)); }
+
+    // Warnings as a test writes them, "%2" in them standing for the file
+    // loadBytes wrote last.
+    QStringList namingLastFile(const QStringList& warnings) const {
+        QStringList out;
+        for (const QString& w : warnings) out << (w.contains(QStringLiteral("%2")) ? w.arg(lastFile()) : w);
+        return out;
+    }
 
     QStringList texts() const {
         QStringList out;

@@ -319,10 +319,10 @@ TEST(Load, ALineTooLargeIsNamedByItsFileAndLine) {
         SCOPED_TRACE(c.name);
         GedLoad load;
         const AppError e = loadError(load, c.bytes);
-        const QString file = load.dir.filePath(QStringLiteral("t%1.ged").arg(load.files));
         EXPECT_EQ(e.number, kErrorBase + 518);
-        EXPECT_EQ(e.description,
-                  QStringLiteral("I/O error: Record too large (line %1 of %2)").arg(c.line).arg(file));
+        EXPECT_EQ(
+            e.description,
+            QStringLiteral("I/O error: Record too large (line %1 of %2)").arg(c.line).arg(load.lastFile()));
     }
 }
 
@@ -373,10 +373,7 @@ TEST(Load, InvalidUtf8InAMarkedFileWarnsOnceNamingTheFirstLine) {
         GedLoad load;
         const auto doc = load.loadBytes(c.bytes);
         ASSERT_TRUE(doc);
-        const QString path = load.dir.filePath(QStringLiteral("t%1.ged").arg(load.files));
-        QStringList expected;
-        for (const QString& w : c.warnings) expected << (w.contains(QStringLiteral("%2")) ? w.arg(path) : w);
-        EXPECT_EQ(load.listener.warnings(), expected);
+        EXPECT_EQ(load.listener.warnings(), load.namingLastFile(c.warnings));
         EXPECT_EQ(GEDIndiClass(doc->GetXrefs().value(QStringLiteral("I1"))).GetName(), c.name1);
         EXPECT_EQ(doc->GetCountPersons(), 2);
     }

@@ -50,6 +50,7 @@ seeds() {
     fuzz_gedcom_lines) echo "" ;;
     fuzz_note_lines) echo "tests/data/note_lines" ;;
     fuzz_note_text) echo "tests/data/ged" ;;
+    fuzz_text_file) echo "tests/data/trees tests/data/ged" ;;
     *) echo "tests/data/road tests/data/note_lines" ;;
   esac
 }
@@ -58,6 +59,7 @@ options() {
     fuzz_gedcom) echo "-max_len=16384" ;;
     fuzz_note_lines) echo "-max_len=16384" ;;
     fuzz_gedcom_lines|fuzz_note_text) echo "-max_len=4096" ;;
+    fuzz_text_file) echo "-max_len=16384" ;;
     *) echo "-max_len=4096 -dict=$root/bench/fuzz/html.dict" ;;
   esac
 }

@@ -13,15 +13,20 @@
 //   - "@@" in the joined value reads as "@";
 //   - a character whose UTF-8 bytes a CONC line cuts (as writers that cut
 //     values every so many bytes do) reads whole, in a file with a UTF-8
-//     byte-order mark and in one without.
+//     byte-order mark and in one without that declares UTF-8;
+//   - a file without a mark whose header declares ANSI or no character set
+//     reads as before: as UTF-8 when all its bytes are UTF-8 as they stand
+//     and one is above 127, else as ANSI (Windows-1252), cut characters
+//     then read byte by byte.
 // The continued lines swallow no line after them, the two events, split
-// alike, share the same place, and no line is warned about as not UTF-8 (a
-// file without a mark is read as UTF-8 when it holds a byte above 127, else
-// as ANSI, and its declared UTF-8 warned about).
+// alike, share the same place, no line is warned about as not UTF-8, and the
+// one warning about the character set is that the declared set is not the
+// one the file was read as, when it is not.
 //
 // The input, byte by byte: the first byte picks the line terminator, whether
-// a tab or a blank follows the tags of the first lines and whether the file
-// begins with a byte-order mark; then 0x00 splits the value with a CONC line,
+// a tab or a blank follows the tags of the first lines, whether the file
+// begins with a byte-order mark and whether its header declares UTF-8, ANSI
+// or no character set; then 0x00 splits the value with a CONC line,
 // 0x01 with a CONT line, 0x03 and 0x04 the same with a tab after the tag, the
 // first 0x02 ends the NOTE value and starts the place's; 0x05, 0x06 and 0x07
 // cut the next character of more than one byte with CONC lines: after its
@@ -41,6 +46,7 @@
 #include "GEDOtherClass.h"
 #include "GEDTagClass.h"
 #include "GEDXrefTable.h"
+#include "Windows1252.h"
 
 namespace {
 
@@ -88,8 +94,8 @@ bool cutsBefore(uint8_t cut, qsizetype k, qsizetype n) {
     return k > 0 && ((cut == 0x05 && k == 1) || (cut == 0x06 && k == n - 1) || cut == 0x07);
 }
 
-// The value the loader makes of the pieces, by the rules above.
-QString joined(const std::vector<Piece>& pieces) {
+// The bytes of the value the loader makes of the pieces, by the rules above.
+QByteArray joined(const std::vector<Piece>& pieces) {
     QByteArray value;
     qsizetype pending = 0;
     for (const Piece& p : pieces) {
@@ -110,7 +116,7 @@ QString joined(const std::vector<Piece>& pieces) {
         out += value[i];
         if (value[i] == '@' && i + 1 < value.size() && value[i + 1] == '@') ++i;
     }
-    return QString::fromUtf8(out);
+    return out;
 }
 
 void write(QByteArray& file, const std::vector<Piece>& pieces, int level, const char* tag, const QByteArray& end) {
@@ -139,6 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray end(kEnds[data[0] % 3]);
     const char first = (data[0] / 3) % 2 ? '\t' : ' ';
     const bool mark = (data[0] / 6) % 2 == 0;
+    enum Declared { Utf8, Ansi, None };
+    const auto declared = static_cast<Declared>((data[0] / 12) % 3);
 
     std::vector<Piece> values[2] = {{{Piece::First, first, QByteArray()}},
                                     {{Piece::First, first, QByteArray()}}};
@@ -160,8 +168,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
-    QByteArray file = QByteArray(mark ? "\xEF\xBB\xBF" : "") + "0 HEAD" + end + "1 CHAR UTF-8" + end +
-                      "1 GEDC" + end + "2 VERS 5.5.1" + end + "0 @I1@ INDI" + end;
+    const QByteArray charLine = declared == Utf8 ? "1 CHAR UTF-8" + end : declared == Ansi ? "1 CHAR ANSI" + end : "";
+    QByteArray file = QByteArray(mark ? "\xEF\xBB\xBF" : "") + "0 HEAD" + end + charLine + "1 GEDC" + end +
+                      "2 VERS 5.5.1" + end + "0 @I1@ INDI" + end;
     write(file, values[0], 1, "NOTE", end);
     for (const char* event : {"BIRT", "DEAT"}) {
         file += QByteArray("1 ") + event + end;
@@ -184,8 +193,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(!person.isNull());
     const QList<GEDObject> lines = person.GetData();
     check(lines.size() == 4);
-    const QString note = joined(values[0]);
-    const QString place = joined(values[1]);
+    // How the file reads: by its mark; without one, a file of ASCII alone is
+    // ANSI, one that declares UTF-8 is UTF-8 (its cut characters joined),
+    // and any other is UTF-8 only when its bytes are UTF-8 as they stand.
+    const bool nonAscii = std::any_of(file.begin(), file.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    const bool readAsUtf8 =
+        mark || (nonAscii && (declared == Utf8 || isValidUtf8(file.constData(), file.size())));
+    const auto decoded = [readAsUtf8](const QByteArray& bytes) {
+        return readAsUtf8 ? QString::fromUtf8(bytes) : decodeWindows1252(bytes.constData(), bytes.size());
+    };
+    const QString note = decoded(joined(values[0]));
+    const QString place = decoded(joined(values[1]));
     int notes = 0, events = 0;
     for (const GEDObject& line : lines) {
         if (line.kind() == GEDKind::Other && GEDOtherClass(line).GetType() == GEDTag::NOTE) {
@@ -199,12 +217,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(notes == 1 && events == 2);
     check(person.GetSex() == QStringLiteral("f"));
     check(doc->GetAllPersons().size() == 1);
-    // No line is not UTF-8; without a mark and a byte above 127 the file is
-    // read as ANSI, which its declared UTF-8 is warned about.
-    const bool ansi = !mark && std::all_of(file.begin(), file.end(),
-                                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    for (const QString& warning : listener.warnings) check(!warning.contains(QStringLiteral("not UTF-8")));
-    check(listener.warnings.contains(
-              QStringLiteral("Warning, GEDCOM character set is UTF-8 but file BOM indicates ANSI")) == ansi);
+    // No line is not UTF-8; a declared set other than the one the file was
+    // read as is warned about.
+    for (const QString& warning : listener.warnings) {
+        check(!warning.contains(QStringLiteral("not UTF-8")));
+        check(!warning.contains(QStringLiteral("Warning, GEDCOM character set")) ||
+              warning == QStringLiteral("Warning, GEDCOM character set is UTF-8 but file BOM indicates ANSI") ||
+              warning == QStringLiteral("Warning, GEDCOM character set is ANSI but file BOM indicates UTF-8"));
+    }
+    check(listener.warnings.contains(QStringLiteral("Warning, GEDCOM character set is UTF-8 but file BOM indicates ANSI")) ==
+          (declared == Utf8 && !readAsUtf8));
+    check(listener.warnings.contains(QStringLiteral("Warning, GEDCOM character set is ANSI but file BOM indicates UTF-8")) ==
+          (declared == Ansi && readAsUtf8));
     return 0;
 }
